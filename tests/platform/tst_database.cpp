@@ -2,8 +2,13 @@
 #include "dbtestsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 using namespace zol;
 using namespace dbtest;
@@ -198,6 +203,30 @@ private slots:
         QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // The folder, not the file, stands in the way: the message says so.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("saving") << true;
+        QTest::newRow("creating the file") << false;
+    }
+    void readOnlyFolder()
+    {
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            QVERIFY(SaveForm().save(sampleRecord(QStringLiteral("张三"))));
+        const QByteArray before = fileBytes(databasePath());
+        const auto writable = QFile::permissions(folder->path());
+        QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
+        const bool saved = SaveForm().save(sampleRecord(QStringLiteral("李四")));
+        QFile::setPermissions(folder->path(), writable);
+        QVERIFY(!saved);
+        verifyOneError(*dialogs, {QStringLiteral("文件夹"), QStringLiteral("不允许写入")});
+        QVERIFY(!dialogs->last().prompt.contains(QStringLiteral("只读")));
+        QCOMPARE(QFile::exists(databasePath()), fileExists);
+        QCOMPARE(fileBytes(databasePath()), before);
+    }
+
     // A file that is there but not ours is refused, and left as it was.
     void foreignFileIsLeftAlone_data()
     {
@@ -264,8 +293,211 @@ private slots:
     }
 };
 
+// A 用户信息 table this program did not make: no hidden key column, or one
+// of its own that is not the row number. Such a file is read, saved to,
+// changed and deleted from like our own, and its layout is left as it is.
+class ForeignTableTest : public zoltest::WindowFixture {
+    Q_OBJECT
+
+    static QString fieldColumns()
+    {
+        QStringList columns;
+        for (const QString& f : testRecordFields())
+            columns << QLatin1Char('"') + f + QStringLiteral("\" TEXT");
+        return columns.join(QStringLiteral(", "));
+    }
+
+private slots:
+    void init() { startWindows(); }
+    void cleanup() { stopWindows(); }
+
+    void worksLikeOurOwn_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("the 21 fields alone") << fieldColumns();
+        QTest::newRow("an ID of its own, the same in every row")
+            << QStringLiteral("ID TEXT, ") + fieldColumns();
+        QTest::newRow("an extra column last") << fieldColumns() + QStringLiteral(", 备注 TEXT");
+    }
+    void worksLikeOurOwn()
+    {
+        QFETCH(QString, columns);
+        {
+            RawConnection raw(databasePath());
+            QVERIFY(raw.exec(QStringLiteral("CREATE TABLE 用户信息 (%1)").arg(columns)));
+            for (const QString& name : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
+                QStringList values;
+                for (const QString& v : sampleRecord(name))
+                    values << QLatin1Char('\'') + v + QLatin1Char('\'');
+                QVERIFY(raw.exec(QStringLiteral("INSERT INTO 用户信息 (%1) VALUES (%2)")
+                                     .arg(testRecordFields().join(QLatin1Char(',')), values.join(QLatin1Char(',')))));
+            }
+            if (columns.startsWith(QLatin1String("ID")))
+                QVERIFY(raw.exec(QStringLiteral("UPDATE 用户信息 SET ID = 'x'")));
+        }
+        const QVariant layout = RawConnection(databasePath()).value(QStringLiteral("SELECT sql FROM sqlite_master"));
+
+        QVERIFY(SaveForm().save(sampleRecord(QStringLiteral("丁"))));
+        SaveForm editor;
+        QVERIFY(editor.data.Refresh());
+        QVERIFY(editor.data.MoveNext());
+        editor.box(QStringLiteral("姓名"))->setText(QStringLiteral("乙改"));
+        QVERIFY(editor.data.Update());
+        QVERIFY(editor.data.MoveNext());
+        QVERIFY(editor.data.Delete());
+        QCOMPARE(dialogs->count(), 0);
+
+        verifyBrowsed({sampleRecord(QStringLiteral("甲")), sampleRecord(QStringLiteral("乙改")),
+                       sampleRecord(QStringLiteral("丁"))});
+        QCOMPARE(RawConnection(databasePath()).value(QStringLiteral("SELECT sql FROM sqlite_master")), layout);
+    }
+
+    void aMissingFieldIsNamed()
+    {
+        QStringList columns = fieldColumns().split(QStringLiteral(", "));
+        columns.removeLast();   // 测试日期
+        QVERIFY(RawConnection(databasePath()).exec(
+            QStringLiteral("CREATE TABLE 用户信息 (%1)").arg(columns.join(QStringLiteral(", ")))));
+        QVERIFY(!SaveForm().save(sampleRecord(QStringLiteral("甲"))));
+        verifyOneError(*dialogs, {QStringLiteral("测试日期")});
+        QCOMPARE(rowCount(), 0);
+    }
+};
+
+// Texts that the engine would store differently from what was typed.
+class AwkwardTextTest : public zoltest::WindowFixture {
+    Q_OBJECT
+private slots:
+    void init() { startWindows(); }
+    void cleanup() { stopWindows(); }
+
+    // Half a surrogate pair stands for no character: it is stored as U+FFFD
+    // and the characters around it stay as they were.
+    void brokenCharacterIsReplacedAlone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QChar high(0xD83D), low(0xDE00), bad(QChar::ReplacementCharacter);
+        const QString a = QStringLiteral("甲"), b = QStringLiteral("乙");
+        QTest::newRow("lone first half") << a + high + b << a + bad + b;
+        QTest::newRow("lone second half") << a + low + b << a + bad + b;
+        QTest::newRow("first half last") << a + high << a + bad;
+        QTest::newRow("halves reversed") << low + (high + b) << bad + (bad + b);
+        QTest::newRow("a whole pair") << a + high + low + b << a + high + low + b;
+    }
+    void brokenCharacterIsReplacedAlone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QStringList record = sampleRecord(typed);
+        record[16] = typed;   // P评价
+        QVERIFY(SaveForm().save(record));
+        const QStringList row = storedRows().value(0);
+        QCOMPARE(row[0], stored);
+        QCOMPARE(row[16], stored);
+        QCOMPARE(row[1], QStringLiteral("男"));
+        QCOMPARE(dialogs->count(), 0);
+    }
+
+    // A text the engine cannot hold whole is refused, naming its field; the
+    // limit is lowered here to keep the texts small.
+    void textTooLongForTheEngineIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("fits") << QString(10000, QChar(0x6587)) << true;       // 30,000 bytes
+        QTest::newRow("Chinese, too long") << QString(20000, QChar(0x6587)) << false;
+        QTest::newRow("Latin, too long") << QString(60000, QLatin1Char('a')) << false;
+    }
+    void textTooLongForTheEngineIsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        const auto db = Database::OpenDatabase();
+        QVERIFY(db);
+        auto* handle = *static_cast<sqlite3* const*>(db->connection().driver()->handle().constData());
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 50000);
+        QCOMPARE(db->InsertRow(testRecordTable(), {{QStringLiteral("姓名"), QStringLiteral("甲")},
+                                                   {QStringLiteral("E评价"), text}}),
+                 stored);
+        if (stored) {
+            QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT E评价 FROM 用户信息")).Fields(QStringLiteral("E评价")).toString(),
+                     text);
+            QCOMPARE(dialogs->count(), 0);
+        } else {
+            verifyOneError(*dialogs, {QStringLiteral("E评价"), QStringLiteral("太长")});
+            QCOMPARE(rowCount(), 0);
+        }
+    }
+};
+
+// Two copies of the program saving into one file at the same time, each
+// through the data control as a result window does.
+class TwoCopiesTest : public zoltest::WindowFixture {
+    Q_OBJECT
+private slots:
+    void init() { startWindows(); }
+    void cleanup() { stopWindows(); }
+
+    void everySaveOfBothIsStored_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("one file") << true;
+        QTest::newRow("both starting on a missing file") << false;
+    }
+    void everySaveOfBothIsStored()
+    {
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            QCOMPARE(rowCount(), 0);   // makes the file
+        const int perCopy = 300;
+        const QStringList prefixes = {QStringLiteral("甲"), QStringLiteral("乙")};
+        QProcess copies[2];
+        for (int c = 0; c < 2; ++c)
+            copies[c].start(QStringLiteral(ZOL_SAVER),
+                            {databasePath(), prefixes[c], QString::number(perCopy)});
+        QSet<QString> expected;
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(copies[c].waitForFinished(60000));
+            QVERIFY2(copies[c].exitStatus() == QProcess::NormalExit && copies[c].exitCode() == 0,
+                     copies[c].readAllStandardError().constData());
+            for (int i = 1; i <= perCopy; ++i)
+                expected << prefixes[c] + QString::number(i);
+        }
+        QSet<QString> names;
+        const QList<QStringList> rows = storedRows();
+        for (const QStringList& row : rows)
+            names << row[0];
+        QCOMPARE(rows.size(), 2 * perCopy);
+        QCOMPARE(names, expected);
+        // Nothing of the making is left beside the file.
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("zol.mdb")});
+    }
+
+    // A copy that holds the file longer than the wait gets the message.
+    void aLongHeldFileIsReportedAfterTheWait()
+    {
+        QVERIFY(SaveForm().save(sampleRecord(QStringLiteral("张三"))));
+        const auto other = Database::OpenDatabase();
+        QVERIFY(other->BeginTrans());
+        QElapsedTimer waited;
+        waited.start();
+        {
+            PragmaScope shortWait({QStringLiteral("PRAGMA busy_timeout=300")});
+            QVERIFY(!SaveForm().save(sampleRecord(QStringLiteral("李四"))));
+        }
+        QVERIFY(waited.elapsed() >= 250);
+        verifyOneError(*dialogs, {QStringLiteral("锁定")});
+        QVERIFY(other->Rollback());
+        QCOMPARE(rowCount(), 1);
+    }
+};
+
 ZOL_TEST(DatabaseFileTest)
 ZOL_TEST(RecordsetTest)
 ZOL_TEST(DatabaseFailureTest)
+ZOL_TEST(ForeignTableTest)
+ZOL_TEST(AwkwardTextTest)
+ZOL_TEST(TwoCopiesTest)
 
 #include "tst_database.moc"
