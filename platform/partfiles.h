@@ -1,7 +1,13 @@
 // Files written under a passing name and renamed once whole: a backup, the
-// safety copy of a restore, a new database. A copy of the program that is
-// killed while writing one leaves it behind; the next backup, restore or
-// start-up removes it.
+// safety copy of a restore, a new database, the new tests of a restore. A
+// copy of the program that is killed while writing one leaves it behind;
+// the next backup, restore or start-up removes it.
+//
+// A passing name carries the program's mark and the name of the file it is
+// to become (".备份.mdb.zolmiv-0.part"), and the cleaner removes only a file
+// of such a name that holds what the program writes there (an SQLite
+// database, or nothing yet): a file of the user's own in a folder the user
+// chose is never removed, whatever it is called.
 //
 // A writer holds an flock() lock on its file for as long as it writes, and
 // the cleaner removes only files whose lock it can take, so that it never
@@ -28,10 +34,14 @@ public:
     // Creates path, which must not exist yet, and locks it. nullptr when
     // that fails (errno says why).
     static std::unique_ptr<PartFile> create(const QString& path);
-    // A new file ".<name>.<n>.part" beside target, with the first n free.
+    // A new file ".<name>.zolmiv-<n>.part" beside target, with the first n free.
     static std::unique_ptr<PartFile> besideTarget(const QString& target);
+    // Whether a file name is one besideTarget gives.
+    static bool isPassingName(const QString& fileName);
 
     QString path() const { return path_; }
+    // The descriptor it was made with, open for reading and writing.
+    int handle() const { return fd_; }
 
 private:
     PartFile(const QString& path, int fd);
