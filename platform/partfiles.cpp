@@ -55,6 +55,11 @@ bool holdsWhatWeWrite(int fd)
 
 } // namespace
 
+int createPrivateFile(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
 PartFile::PartFile(const QString& path, int fd) : path_(path), fd_(fd)
 {
     const QMutexLocker locker(&heldLock());
@@ -72,7 +77,7 @@ std::unique_ptr<PartFile> PartFile::create(const QString& path)
 {
     const QString abs = absolute(path);
     const QByteArray name = QFile::encodeName(abs);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = createPrivateFile(abs);
     if (fd < 0)
         return nullptr;
     // A cleaner may have taken the file between its making and the lock;

@@ -15,12 +15,21 @@
 // apart from the fcntl() locks SQLite takes; but closing any descriptor of a
 // file drops this process's fcntl() locks on it, so the cleaner never opens
 // a file this process writes.)
+//
+// The files hold tests, so they are made readable and writable by their
+// owner alone, whatever the umask lets others read.
 #pragma once
 
 #include <QString>
 #include <memory>
 
 namespace zol {
+
+// Makes path, which must not exist yet, readable and writable by its owner
+// alone (mode 0600, less what the umask takes away). Returns its descriptor,
+// open for reading and writing, which the caller closes; -1 when the file
+// could not be made (errno says why, EEXIST when it is there already).
+int createPrivateFile(const QString& path);
 
 // A file made new under its name and locked until the object is destroyed.
 // Destroy it only after every connection of this process to the file is

@@ -144,13 +144,17 @@ public:
 
     // Closes the connection and gives the file the target's name in one
     // step: rename() replaces an existing file, so that the name holds
-    // either the old file or the whole new one.
+    // either the old file or the whole new one. The new one keeps the mode
+    // the old one's owner gave it; a file new by name stays its owner's
+    // alone, as the passing file was made.
     bool keepAs(const QString& target, QSqlError* error)
     {
         db_.reset();
-        kept_ = std::rename(QFile::encodeName(part_->path()).constData(),
-                            QFile::encodeName(target).constData())
-                == 0;
+        const QByteArray name = QFile::encodeName(target);
+        struct stat replaced {};
+        if (::stat(name.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+            ::fchmod(part_->handle(), replaced.st_mode & 0777);
+        kept_ = std::rename(QFile::encodeName(part_->path()).constData(), name.constData()) == 0;
         if (!kept_)
             *error = systemError(errno);
         return kept_;
@@ -281,15 +285,21 @@ bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error)
 }
 
 // Whether target is a name the engine keeps beside the database at live:
-// its journal, its write-ahead log or their shared memory.
+// its journal, its write-ahead log or their shared memory. It names them
+// after the file that the database's name leads to through symbolic links
+// (a data folder kept on another disk, say); the names beside the link are
+// kept free too.
 bool isEngineFileOf(const QString& live, const QString& target)
 {
-    const QFileInfo database(live), named(target);
-    if (!isSameFile(database.absolutePath(), named.absolutePath()))
-        return false;
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (named.fileName() == database.fileName() + QLatin1String(suffix))
-            return true;
+    const QFileInfo named(target);
+    for (const QString& path : {live, QFileInfo(live).canonicalFilePath()}) {
+        const QFileInfo database(path);
+        if (path.isEmpty() || !isSameFile(database.absolutePath(), named.absolutePath()))
+            continue;
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (named.fileName() == database.fileName() + QLatin1String(suffix))
+                return true;
+    }
     return false;
 }
 
@@ -758,6 +768,11 @@ bool backupDatabase(const QString& source, const QString& target, int* rows, con
     if (PartFile::isPassingName(QFileInfo(target).fileName())) {
         ErrorBox(QStringLiteral("不能把数据备份到 %1：这种名字留给本程序写到一半的临时文件，"
                                 "这样的文件会被清理掉。请另选一个文件名。")
+                     .arg(shownPath(target)));
+        return false;
+    }
+    if (QFileInfo(target).isDir()) {
+        ErrorBox(QStringLiteral("不能把数据备份到 %1：这是一个文件夹，不能作为备份文件。请另选一个文件名。")
                      .arg(shownPath(target)));
         return false;
     }

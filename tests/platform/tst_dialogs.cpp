@@ -25,17 +25,23 @@ private slots:
     {
         QVERIFY(installQtChinese());
         QStringList texts;
-        const auto readAndCancel = [&texts] {
-            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                for (auto* b : w->findChildren<QPushButton*>())
-                    texts << b->text();
-                w->reject();
-            }
-        };
-        QTimer::singleShot(50, readAndCancel);
+        // Reads and cancels the next dialog once it is shown, however long
+        // that takes on a busy machine.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible())
+                return;
+            poll.stop();
+            for (auto* b : w->findChildren<QPushButton*>())
+                texts << b->text();
+            w->reject();
+        });
+        poll.start();
         SaveFileDialog(QStringLiteral("保存"), QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("a.pdf"));
         QString answer;
-        QTimer::singleShot(50, readAndCancel);
+        poll.start();
         InputBox(QStringLiteral("输入文件地址"), QStringLiteral("地址框"), QString(), &answer);
         QCOMPARE(texts.size(), 4);
         QCOMPARE(texts.filter(QRegularExpression(QStringLiteral("^\\p{Han}"))), texts);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zol;
@@ -425,25 +426,39 @@ private slots:
     }
 
     // Where a backup may go: a new or an existing file, never the database
-    // itself nor a folder that is not there.
+    // itself, a name the engine takes for its own (after the file that a
+    // linked zol.mdb leads to, too), a folder, nor a folder that is not there.
     void backupTargets_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("new file") << "copy.mdb" << true;
-        QTest::newRow("existing file replaced") << "old.mdb" << true;
-        QTest::newRow("the database itself") << "zol.mdb" << false;
-        QTest::newRow("a hard link to the database") << "link.mdb" << false;
-        QTest::newRow("missing folder") << "no/such/copy.mdb" << false;
-        QTest::newRow("the database's journal") << "zol.mdb-journal" << false;
-        QTest::newRow("the database's write-ahead log") << "zol.mdb-wal" << false;
-        QTest::newRow("the log's shared memory") << "zol.mdb-shm" << false;
+        QTest::addColumn<bool>("linked");   // zol.mdb a symbolic link to data/real.mdb
+        QTest::addColumn<QString>("says");  // in the refusal
+        QTest::newRow("new file") << "copy.mdb" << false << "";
+        QTest::newRow("existing file replaced") << "old.mdb" << false << "";
+        QTest::newRow("the database itself") << "zol.mdb" << false << "本身";
+        QTest::newRow("a hard link to the database") << "link.mdb" << false << "本身";
+        QTest::newRow("missing folder") << "no/such/copy.mdb" << false << "没有写入";
+        QTest::newRow("the database's journal") << "zol.mdb-journal" << false << "日志";
+        QTest::newRow("the database's write-ahead log") << "zol.mdb-wal" << false << "日志";
+        QTest::newRow("the log's shared memory") << "zol.mdb-shm" << false << "日志";
+        QTest::newRow("a folder") << "folder.mdb" << false << "文件夹";
+        QTest::newRow("the linked file's journal") << "data/real.mdb-journal" << true << "日志";
+        QTest::newRow("the linked file's write-ahead log") << "data/real.mdb-wal" << true << "日志";
+        QTest::newRow("the link's journal") << "zol.mdb-journal" << true << "日志";
     }
     void backupTargets()
     {
         QFETCH(QString, target);
-        QFETCH(bool, written);
+        QFETCH(bool, linked);
+        QFETCH(QString, says);
+        const bool written = says.isEmpty();
+        if (linked) {
+            QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("data")));
+            QVERIFY(zoltest::writeFile(folder->file(QStringLiteral("data/real.mdb")), QByteArray()));
+            QVERIFY(QFile::link(folder->file(QStringLiteral("data/real.mdb")), databasePath()));
+        }
         storeManyTests(20);
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder.mdb")));
         QVERIFY(zoltest::writeFile(folder->file(QStringLiteral("old.mdb")), "old"));
         QCOMPARE(::link(QFile::encodeName(databasePath()).constData(),
                         QFile::encodeName(folder->file(QStringLiteral("link.mdb"))).constData()), 0);
@@ -453,14 +468,52 @@ private slots:
         QVERIFY(dialogs->calls.first().proposed.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         QCOMPARE(messages(*dialogs).size(), 1);
         QCOMPARE(dialogs->last().title, written ? QStringLiteral("信息") : QStringLiteral("出错信息"));
+        QVERIFY2(dialogs->last().prompt.contains(says), qPrintable(dialogs->last().prompt));
         if (written)
             QCOMPARE(dbtest::storedRows(folder->file(target)), dbtest::storedRows());
-        else if (target.startsWith(QLatin1String("zol.mdb-")))
+        else if (target.contains(QLatin1String(".mdb-")))
             QVERIFY(!QFileInfo::exists(folder->file(target)));
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         // No half-written copy is left behind.
         QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // The files that hold tests are their owner's alone, whatever the umask
+    // would let others read; a file a backup replaces keeps its own mode.
+    void filesForTheOwnerAlone_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("before");   // mode of a file at the backup's name; 0: none
+        QTest::addColumn<int>("mode");
+        QTest::newRow("a new database") << "zol.mdb" << 0 << 0600;
+        QTest::newRow("a new backup") << "backup" << 0 << 0600;
+        QTest::newRow("a backup over a file of the group") << "backup" << 0640 << 0640;
+        QTest::newRow("a restore's safety copy") << "safety" << 0 << 0600;
+    }
+    void filesForTheOwnerAlone()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, before);
+        QFETCH(int, mode);
+        struct Umask {
+            const mode_t was = ::umask(022);
+            ~Umask() { ::umask(was); }
+        } usual;
+        storeManyTests(5);
+        QString path = folder->file(QStringLiteral("备份.mdb"));
+        if (before) {
+            QVERIFY(zoltest::writeFile(path, "old"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+        }
+        QVERIFY(backupDatabase(databasePath(), path));
+        if (file == QLatin1String("safety"))
+            QVERIFY(restoreDatabase(databasePath(), path, &path));
+        else if (file == QLatin1String("zol.mdb"))
+            path = databasePath();
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &made), 0);
+        QCOMPARE(int(made.st_mode & 0777), mode);
     }
 };
 
