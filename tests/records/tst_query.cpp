@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("date with leading zeros") << 5 << "2003|02|28" << "李四" << "";
         QTest::newRow("date that does not exist") << 5 << "2003|2|30" << "张三" << "请选择正确的日期！";
         QTest::newRow("date not a number") << 5 << "2003|二|3" << "张三" << "请选择正确的日期！";
+        QTest::newRow("year of two digits") << 5 << "24|3|7" << "张三" << "请选择正确的日期！";
     }
     void criteria()
     {
