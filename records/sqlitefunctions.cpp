@@ -66,7 +66,8 @@ void score(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int bytes = sqlite3_value_bytes(v);
-    if (bytes > 0 && bytes <= 9 && std::all_of(text, text + bytes, [](char c) { return c >= '0' && c <= '9'; })) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (bytes > 0 && bytes <= 9 && std::all_of(text, text + bytes, digit)) {
         sqlite3_result_int(ctx, std::atoi(text));
         return;
     }
