@@ -139,7 +139,7 @@ double engineStatisticsSeconds(StatsGroup group)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databasePath());
         db.open();
-        registerStdev(db);
+        registerStatisticsFunctions(db);
         sqlite3* h = sqliteHandle(db);
         QElapsedTimer t;
         t.start();

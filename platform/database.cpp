@@ -174,10 +174,20 @@ std::optional<QVariant> convertText(const QString& path, const QString& field, F
 
 QString testRecordTable() { return QStringLiteral("用户信息"); }
 
+// A file converted from elsewhere may declare its scores TEXT: what a field
+// holds is the program's to know, so only a column it does not know goes
+// by the type declared for it.
 FieldKind fieldKind(const QString& field, const QString& declaredType)
 {
-    if (field == testRecordFields().last())   // 测试日期
-        return FieldKind::Date;
+    const QStringList& fields = testRecordFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        if (i == fields.size() - 1)   // 测试日期
+            return FieldKind::Date;
+        // The raw scores, then the standard scores.
+        return i >= 8 && i < 16 ? FieldKind::Integer : FieldKind::Text;
+    }
     if (declaredType.contains(QLatin1String("INT"), Qt::CaseInsensitive))
         return FieldKind::Integer;
     return FieldKind::Text;
@@ -622,7 +632,7 @@ const QStringList& recordTableStatements()
         columns << recordKeyField() + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
         const QStringList& fields = testRecordFields();
         for (int i = 0; i < fields.size(); ++i) {
-            const bool score = i >= 8 && i < 16;
+            const bool score = fieldKind(fields[i], QString()) == FieldKind::Integer;
             columns << quoteIdentifier(fields[i]) + (score ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
         }
         // Another copy may be giving the same empty file its table right now.

@@ -130,9 +130,11 @@ QString describeDatabaseError(const QSqlError& error, const QString& path,
 // Field texts as a window supplies them: (field name, text) in order.
 using FieldTexts = QList<QPair<QString, QString>>;
 
-// How a save stores a text in a field: as it is, as a whole number (a field
-// whose declared type names INT), or as a date yyyy-MM-dd (测试日期,
-// whatever its declared type).
+// How a save stores a text in a field: as it is, as a whole number (the
+// eight scores), or as a date yyyy-MM-dd (测试日期). The 21 fields are known
+// by name, without regard to case, whatever type a file declares for them;
+// only another column goes by its declared type (a whole number where it
+// names INT).
 enum class FieldKind { Text, Integer, Date };
 FieldKind fieldKind(const QString& field, const QString& declaredType);
 

@@ -193,10 +193,12 @@ void Frmzol13Form::Command4_Click()
 }
 
 // Only a date that exists is looked for, in the form the dates are stored.
+// A year typed short ("24") or mistyped ("2205") would silently look in
+// another century: the years of tests lie well within 1900 to 2100.
 void Frmzol13Form::Command5_Click()
 {
     const QDate date(listNumber(CboYear), listNumber(cboMonth), listNumber(cboDay));
-    if (!date.isValid()) {
+    if (!date.isValid() || date.year() < 1900 || date.year() > 2100) {
         MsgBox(QStringLiteral("请选择正确的日期！"));
         return;
     }

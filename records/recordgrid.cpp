@@ -31,17 +31,18 @@ RecordsModel::RecordsModel(QObject* parent) : QAbstractTableModel(parent)
 
 RecordsModel::~RecordsModel() = default;
 
+// The fields of a save in another order: the record number first, and the
+// date after the subject's fields, before the scores and their texts.
 const QStringList& RecordsModel::gridFields()
 {
-    static const QStringList fields = {
-        QStringLiteral("编号"),    QStringLiteral("姓名"),    QStringLiteral("性别"),
-        QStringLiteral("年龄"),    QStringLiteral("文化"),    QStringLiteral("民族"),
-        QStringLiteral("职业"),    QStringLiteral("来源"),    QStringLiteral("测试日期"),
-        QStringLiteral("粗份P"),   QStringLiteral("粗分E"),   QStringLiteral("粗分N"),
-        QStringLiteral("粗分L"),   QStringLiteral("标准分P"), QStringLiteral("标准分E"),
-        QStringLiteral("标准分N"), QStringLiteral("标准分L"), QStringLiteral("P评价"),
-        QStringLiteral("E评价"),   QStringLiteral("N评价"),   QStringLiteral("L评价"),
-    };
+    static const QStringList fields = [] {
+        const QStringList& saved = testRecordFields();
+        QStringList f{saved[6]};                 // 编号
+        f += saved.mid(0, 6);                    // 姓名 to 职业
+        f << saved[7] << saved.last();           // 来源, 测试日期
+        f += saved.mid(8, 12);                   // the scores and their texts
+        return f;
+    }();
     return fields;
 }
 

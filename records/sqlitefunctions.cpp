@@ -4,7 +4,9 @@
 
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace zol {
@@ -46,14 +48,46 @@ void stdevFinal(sqlite3_context* ctx)
     sqlite3_result_double(ctx, std::sqrt(d->m2 / double(d->n - 1)));
 }
 
+// A file converted from elsewhere may hold texts in its score fields. A
+// text counts as a score exactly when a save would take it for one; plain
+// digits, what the program itself stores in such a field, need no QString.
+void score(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_value(ctx, v);
+        return;
+    case SQLITE_TEXT:
+        break;
+    default:
+        return;   // NULL
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int bytes = sqlite3_value_bytes(v);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (bytes > 0 && bytes <= 9 && std::all_of(text, text + bytes, digit)) {
+        sqlite3_result_int(ctx, std::atoi(text));
+        return;
+    }
+    ValueFault fault{};
+    const auto value = storedValue(FieldKind::Integer, QString::fromUtf8(text, bytes), &fault);
+    if (value && !value->isNull())
+        sqlite3_result_int(ctx, value->toInt());
+}
+
 } // namespace
 
-bool registerStdev(const QSqlDatabase& db)
+bool registerStatisticsFunctions(const QSqlDatabase& db)
 {
     sqlite3* h = sqliteHandle(db);
-    return h && sqlite3_create_function_v2(h, "stdev", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                           nullptr, nullptr, stdevStep, stdevFinal, nullptr)
-                    == SQLITE_OK;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return h
+           && sqlite3_create_function_v2(h, "stdev", 1, flags, nullptr, nullptr, stdevStep,
+                                         stdevFinal, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(h, "score", 1, flags, nullptr, score, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 } // namespace zol

@@ -28,19 +28,22 @@ struct Line {
 
 // The order is the windows' own: counts, then the means with E before P,
 // then the deviations with E before P. The letter case of the column names
-// is as the statements have always been written; SQLite ignores it.
+// is as the statements have always been written; SQLite ignores it. A count
+// is shown whole; a mean and a deviation only as far as their cells go. The
+// means and deviations are of the scores alone (score()): whatever else a
+// file from elsewhere holds in a score field counts as no value.
 const Line kLines[] = {
-    {"mz1", CELL(Label3), 5, u"count(*)", Rows::All},
-    {"mnan1", CELL(Label6), 5, u"count(标准分E)", Rows::Men},
-    {"mnu1", CELL(Label9), 5, u"count(标准分E)", Rows::Women},
-    {"e1", CELL(Label19), 5, u"AVG(标准分E)", Rows::Group},
-    {"p1", CELL(Label17), 5, u"AVG(标准分p)", Rows::Group},
-    {"n1", CELL(Label21), 5, u"AVG(标准分n)", Rows::Group},
-    {"L1", CELL(Label23), 5, u"AVG(标准分l)", Rows::Group},
-    {"es1", CELL(Label20), 6, u"stdev(标准分E)", Rows::Group},
-    {"ps1", CELL(Label18), 6, u"stdev(标准分P)", Rows::Group},
-    {"ns1", CELL(Label22), 6, u"stdev(标准分n)", Rows::Group},
-    {"ls1", CELL(Label24), 6, u"stdev(标准分l)", Rows::Group},
+    {"mz1", CELL(Label3), 0, u"count(*)", Rows::All},
+    {"mnan1", CELL(Label6), 0, u"count(标准分E)", Rows::Men},
+    {"mnu1", CELL(Label9), 0, u"count(标准分E)", Rows::Women},
+    {"e1", CELL(Label19), 5, u"AVG(score(标准分E))", Rows::Group},
+    {"p1", CELL(Label17), 5, u"AVG(score(标准分p))", Rows::Group},
+    {"n1", CELL(Label21), 5, u"AVG(score(标准分n))", Rows::Group},
+    {"L1", CELL(Label23), 5, u"AVG(score(标准分l))", Rows::Group},
+    {"es1", CELL(Label20), 6, u"stdev(score(标准分E))", Rows::Group},
+    {"ps1", CELL(Label18), 6, u"stdev(score(标准分P))", Rows::Group},
+    {"ns1", CELL(Label22), 6, u"stdev(score(标准分n))", Rows::Group},
+    {"ls1", CELL(Label24), 6, u"stdev(score(标准分l))", Rows::Group},
 };
 
 #undef CELL
@@ -109,7 +112,7 @@ QString statisticsText(const QVariant& value, int chars)
         text = value.toString();
         break;
     }
-    return text.left(chars);
+    return chars > 0 ? text.left(chars) : text;
 }
 
 std::unique_ptr<Database> openStatisticsDatabase()
@@ -122,7 +125,7 @@ std::unique_ptr<Database> openStatisticsDatabase()
         return nullptr;
     }
     std::unique_ptr<Database> db = Database::OpenDatabase(path);
-    if (db && !registerStdev(db->connection())) {
+    if (db && !registerStatisticsFunctions(db->connection())) {
         ErrorBox(QStringLiteral("无法在数据库文件 %1 上计算标准差，统计分析没有进行。")
                      .arg(QDir::toNativeSeparators(path)));
         db.reset();

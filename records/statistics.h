@@ -34,7 +34,7 @@ struct StatisticsCells {
 
 // One statistic: the query that gives it under its alias, the cell that
 // shows it (its name, and the member a window holds it in), and how many
-// characters of its text the cell shows.
+// characters of its text the cell shows (0: all of them).
 struct StatStatement {
     QString alias;
     QString cell;
@@ -51,11 +51,11 @@ QString groupCondition(StatsGroup group);
 QList<StatStatement> statisticsStatements(StatsGroup group);
 
 // The cell text of a value: its plain decimal text (up to 15 significant
-// digits, no trailing zeros) cut to its first chars characters; empty for a
-// statistic without a value.
+// digits, no trailing zeros) cut to its first chars characters when chars is
+// not 0; empty for a statistic without a value.
 QString statisticsText(const QVariant& value, int chars);
 
-// zol.mdb opened for the statistics, with stdev() registered. A missing file
+// zol.mdb opened for the statistics, with stdev() and score() registered. A missing file
 // is reported and not created; every failure is reported and gives nullptr.
 std::unique_ptr<Database> openStatisticsDatabase();
 

@@ -161,7 +161,9 @@ SheetLayout layoutOf12()
         {6, QString(), 4440, 3960, 735, 255},
         {7, QStringLiteral("人"), 5160, 3960, 255, 255},
         {8, QStringLiteral("女"), 5640, 3960, 255, 255},
-        {9, QString(), 5880, 3960, 615, 255},
+        // Wide enough for a count of six digits, up to its unit word: it
+        // cannot grow to the left, where 女 stands.
+        {9, QString(), 5880, 3960, 720, 255},
         {10, QStringLiteral("人"), 6600, 3960, 375, 255},
     };
     s.labels += scaleTable(4440, 3840, 5040, 6240, 4920, 3840, 5040, 6240);

@@ -29,6 +29,19 @@ inline void storeTests(const QStringList& tests,
     }
 }
 
+// Statements that make 用户信息 a table as a conversion tool leaves it: the
+// 21 fields alone, every one declared TEXT, holding the rows stored so far.
+inline QStringList declaredAllText()
+{
+    QStringList columns;
+    for (const QString& f : zol::testRecordFields())
+        columns << zol::quoteIdentifier(f) + QStringLiteral(" TEXT");
+    const QString fields = zol::testRecordFields().join(QLatin1Char(','));
+    return {QStringLiteral("CREATE TABLE t (%1)").arg(columns.join(QLatin1Char(','))),
+            QStringLiteral("INSERT INTO t SELECT %1 FROM 用户信息 ORDER BY rowid").arg(fields),
+            QStringLiteral("DROP TABLE 用户信息"), QStringLiteral("ALTER TABLE t RENAME TO 用户信息")};
+}
+
 // "Label3=8 Label6=3": cell name -> text; a cell written "Label18=" is empty.
 inline QMap<QString, QString> cellMap(const QString& text)
 {

@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("date with leading zeros") << 5 << "2003|02|28" << "李四" << "";
         QTest::newRow("date that does not exist") << 5 << "2003|2|30" << "张三" << "请选择正确的日期！";
         QTest::newRow("date not a number") << 5 << "2003|二|3" << "张三" << "请选择正确的日期！";
+        QTest::newRow("year of two digits") << 5 << "24|3|7" << "张三" << "请选择正确的日期！";
     }
     void criteria()
     {
@@ -151,29 +152,39 @@ private slots:
     }
 
     // A change of a cell is stored at once; a refused one is said and the
-    // cell shows the stored value again.
+    // cell shows the stored value again. A file whose fields are all
+    // declared TEXT takes in a score only what our own file takes; an
+    // emptied score holds no value, not an empty text.
     void cellChanges_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("refusedByEngine");
+        QTest::addColumn<QStringList>("before");   // run past the program first
         QTest::addColumn<QString>("stored");
-        QTest::newRow("score") << "标准分P" << "66" << false << "66";
-        QTest::newRow("name") << "姓名" << "O'Brien" << false << "O'Brien";
-        QTest::newRow("score not a number") << "标准分P" << "abc" << false << "45";
-        QTest::newRow("date that does not exist") << "测试日期" << "2026-02-30" << false << "2026-03-07";
-        QTest::newRow("engine refuses") << "姓名" << "王五" << true << "O'Neil";
+        const QStringList allText = recordstest::declaredAllText();
+        QTest::newRow("score") << "标准分P" << "66" << QStringList() << "66";
+        QTest::newRow("name") << "姓名" << "O'Brien" << QStringList() << "O'Brien";
+        QTest::newRow("score not a number") << "标准分P" << "abc" << QStringList() << "45";
+        QTest::newRow("date that does not exist") << "测试日期" << "2026-02-30" << QStringList() << "2026-03-07";
+        QTest::newRow("engine refuses") << "姓名" << "王五"
+                                        << QStringList{"CREATE TRIGGER refuse BEFORE UPDATE ON 用户信息 "
+                                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"}
+                                        << "O'Neil";
+        QTest::newRow("TEXT score") << "粗份P" << "12" << allText << "12";
+        QTest::newRow("TEXT score not a number") << "标准分P" << "abc" << allText << "45";
+        QTest::newRow("TEXT score with a letter O") << "标准分P" << "7O" << allText << "45";
+        QTest::newRow("TEXT score emptied") << "标准分P" << "" << allText << "";
     }
     void cellChanges()
     {
         QFETCH(QString, field);
         QFETCH(QString, text);
-        QFETCH(bool, refusedByEngine);
+        QFETCH(QStringList, before);
         QFETCH(QString, stored);
-        if (refusedByEngine) {
+        {
             dbtest::RawConnection raw(databasePath());
-            QVERIFY(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 用户信息 "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            for (const QString& statement : before)
+                QVERIFY(raw.exec(statement));
         }
         Frmzol13Form& w = frmzol13();
         w.Command6->click();
@@ -181,6 +192,9 @@ private slots:
         QCOMPARE(w.Data1->setData(cell, text), stored == text);
         QCOMPARE(cell.data().toString(), stored);
         QCOMPARE(storedColumn(field).first(), stored);
+        if (stored.isEmpty())
+            QCOMPARE(dbtest::RawConnection(databasePath()).value(
+                         QStringLiteral("SELECT typeof(%1) FROM 用户信息").arg(field)), QVariant("null"));
         QCOMPARE(dialogs->count(), stored == text ? 0 : 1);
         if (stored != text)
             QCOMPARE(dialogs->last().title, QStringLiteral("出错信息"));

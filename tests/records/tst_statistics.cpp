@@ -2,6 +2,8 @@
 // tests, cut to the cells' widths, and their prints.
 #include "recordstest.h"
 
+#include "platform/dbtestsupport.h"
+
 #include "records/statswindows.h"
 
 #include <QFileInfo>
@@ -29,6 +31,16 @@ StatisticsWindowForm& window(StatsGroup group)
     return frmzol15();
 }
 
+// The print layout, filled as a print fills it.
+StatisticsForm& printLayout(StatsGroup group)
+{
+    if (group == StatsGroup::All)
+        return frmzol12();
+    if (group == StatsGroup::Men)
+        return frmzol18();
+    return frmzol17();
+}
+
 } // namespace
 
 class StatisticsTest : public zoltest::WindowFixture {
@@ -50,7 +62,7 @@ private slots:
         QTest::newRow("deviation 10.1234567") << QVariant(10.1234567) << 6 << "10.123";
         QTest::newRow("deviation below 10") << QVariant(9.87654321) << 6 << "9.8765";
         QTest::newRow("count") << QVariant(qlonglong(12)) << 5 << "12";
-        QTest::newRow("six-digit count") << QVariant(qlonglong(123456)) << 5 << "12345";
+        QTest::newRow("six-digit count") << QVariant(qlonglong(123456)) << 0 << "123456";
         QTest::newRow("no value") << QVariant(QMetaType(QMetaType::Double)) << 6 << "";
     }
     void valueText()
@@ -61,43 +73,75 @@ private slots:
         QCOMPARE(statisticsText(value, chars), text);
     }
 
-    // Each window against figures worked out by hand for the stored tests;
-    // a statistic without a value leaves its cell empty and the window opens.
+    // Each window and its print against figures worked out by hand for the
+    // stored tests; a statistic without a value leaves its cell empty and
+    // the window opens. A count is shown whole, in a cell wide enough. Of
+    // what a file from elsewhere holds in its score fields only the scores a
+    // save would take count in the means and deviations.
     void windowFigures_data()
     {
         QTest::addColumn<QStringList>("tests");
+        QTest::addColumn<QStringList>("after");   // run past the program on the stored tests
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("cells");
-        QTest::newRow("all") << kTests << int(StatsGroup::All)
+        QTest::newRow("300,000 tests")
+            << QStringList() << QStringList{
+                   "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 300000) "
+                   "INSERT INTO 用户信息 (性别, 标准分P, 标准分E, 标准分N, 标准分L) "
+                   "SELECT CASE WHEN k <= 150001 THEN '男' ELSE '女' END, 50, 50 + k % 2, 50, 50 FROM n"}
+            << int(StatsGroup::All)
+            << "Label3=300000 Label6=150001 Label9=149999 Label17=50 Label18=0 Label19=50.5 "
+               "Label20=0.5000 Label21=50 Label22=0 Label23=50 Label24=0";
+        QTest::newRow("scores in fields declared TEXT")
+            << QStringList() << recordstest::declaredAllText() + QStringList{
+                   "INSERT INTO 用户信息 (姓名, 性别, 标准分P, 标准分E, 标准分N, 标准分L) VALUES "
+                   "('a', '男', '60', '50', '45', ' 40 '), ('b', '男', '70', '60', '55', '60.4'), "
+                   "('c', '男', 'abc', '7O', '', 'x')"}
+            << int(StatsGroup::Men)
+            << "Label6=3 Label17=65 Label18=7.0710 Label19=55 Label20=7.0710 Label21=50 "
+               "Label22=7.0710 Label23=50 Label24=14.142";
+        QTest::newRow("all") << kTests << QStringList() << int(StatsGroup::All)
                              << "Label3=8 Label6=3 Label9=3 Label17=47.85 Label18=8.5912 "
                                 "Label19=55.71 Label20=10.177 Label21=52.14 Label22=8.5912 "
                                 "Label23=47.85 Label24=8.5912";
-        QTest::newRow("men") << kTests << int(StatsGroup::Men)
+        QTest::newRow("men") << kTests << QStringList() << int(StatsGroup::Men)
                              << "Label6=3 Label17=43.33 Label18=7.6376 Label19=61.66 "
                                 "Label20=7.6376 Label21=50 Label22=13.228 Label23=48.33 "
                                 "Label24=7.6376";
         // The women's count includes the test without scores.
-        QTest::newRow("women") << kTests << int(StatsGroup::Women)
+        QTest::newRow("women") << kTests << QStringList() << int(StatsGroup::Women)
                                << "Label9=4 Label17=51.66 Label18=10.408 Label19=51.66 "
                                   "Label20=12.583 Label21=55 Label22=5 Label23=46.66 "
                                   "Label24=12.583";
         QTest::newRow("no scores at all")
-            << QStringList{"a 男 - - - -", "b 男 - - - -"} << int(StatsGroup::Men)
+            << QStringList{"a 男 - - - -", "b 男 - - - -"} << QStringList() << int(StatsGroup::Men)
             << "Label6=0 Label17= Label18= Label19= Label20= Label21= Label22= Label23= Label24=";
         QTest::newRow("one score each")
-            << QStringList{"a 女 40 - 60 -", "b 女 - 55 - 35"} << int(StatsGroup::Women)
+            << QStringList{"a 女 40 - 60 -", "b 女 - 55 - 35"} << QStringList() << int(StatsGroup::Women)
             << "Label9=2 Label17=40 Label18= Label19=55 Label20= Label21=60 Label22= Label23=35 "
                "Label24=";
     }
     void windowFigures()
     {
         QFETCH(QStringList, tests);
+        QFETCH(QStringList, after);
         QFETCH(int, group);
         QFETCH(QString, cells);
         storeTests(tests);
+        {
+            dbtest::RawConnection raw(databasePath());
+            for (const QString& statement : after)
+                QVERIFY(raw.exec(statement));
+        }
         StatisticsWindowForm& w = window(StatsGroup(group));
         w.Show();
-        QCOMPARE(w.cells(), cellMap(cells));
+        for (const StatisticsForm* f : {static_cast<StatisticsForm*>(&w), &printLayout(StatsGroup(group))}) {
+            QCOMPARE(f->cells(), cellMap(cells));
+            for (const StatStatement& s : statisticsStatements(StatsGroup::All))
+                if (const QLabel* l = f->*s.label)
+                    QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                             qPrintable(f->objectName() + QLatin1Char(' ') + s.cell));
+        }
         QCOMPARE(dialogs->count(), 0);
         QVERIFY(w.isVisible());
     }
