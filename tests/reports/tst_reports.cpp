@@ -4,10 +4,12 @@
 
 #include "platform/buildinfo.h"
 #include "platform/convert.h"
+#include "platform/paths.h"
 #include "reports/reportwindows.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zol;
@@ -257,6 +259,67 @@ private slots:
         QCOMPARE(report.windowTitle(), en ? QStringLiteral("ZOL人格测验成人版")
                                           : QStringLiteral("ZOL人格测验成人版报告打印"));
     }
+
+    // A name keeps to its room before the right entry and above the next
+    // row on every report page: whole while a smaller size or two lines
+    // can hold it, cut visibly beyond that; a short one is drawn as ever.
+    void nameKeepsToItsRoom_data()
+    {
+        QTest::addColumn<QString>("result");  // empty: the stored-test page
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明");
+        const QString forty = eleven.repeated(4).left(40);
+        QTest::newRow("2, profile") << "frmzol4" << QStringLiteral("王芳") << true;
+        QTest::newRow("11, profile") << "frmzol401" << eleven << true;
+        QTest::newRow("11, E-N") << "frmzol21" << eleven << true;
+        QTest::newRow("40, E-N") << "frmzol211" << forty << false;
+        QTest::newRow("11, stored") << "" << eleven << true;
+        QTest::newRow("40, stored") << "" << forty << false;
+    }
+    void nameKeepsToItsRoom()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        const auto noSource = qScopeGuard([] { setStoredTestSource(nullptr); });
+        const ReportValues stored{{name, QStringLiteral("女"), QStringLiteral("34"),
+                                   QStringLiteral("硕士研究生"), QStringLiteral("维吾尔族"),
+                                   QStringLiteral("医生")}, {}, {}, {}};
+        CurtPrinter* p = nullptr;
+        if (result.isEmpty()) {
+            setStoredTestSource([&stored] { return stored; });
+            p = frmzol9().CurtPrinter1;
+        } else {
+            ResultForm& r = filledResult(result, {50, 50, 50, 50});
+            r.Label18->setText(name);
+            p = reportWindowOf(r).CurtPrinter1;
+        }
+        const QList<PrintOp> body = bodyTexts(p->previewDocument().pages.at(0).ops);
+        const QString caption = QStringLiteral("            姓    名：");
+        const auto at = [&body](const QString& start) {
+            for (int i = 0; i < body.size(); ++i)
+                if (body[i].text.startsWith(start))
+                    return i;
+            return -1;
+        };
+        const int first = at(caption), right = at(QStringLiteral("文    化：")),
+                  nextRow = at(QStringLiteral("            性    别："));
+        QVERIFY(first >= 0 && first < right && right < nextRow);
+        QString drawn = body[first].text.mid(caption.size());
+        for (int i = first + 1; i < right; ++i)
+            drawn += body[i].text;
+        for (int i = first; i < right; ++i) {
+            QVERIFY2(body[i].a.x() + body[i].width < body[right].a.x(), qPrintable(body[i].text));
+            QVERIFY(body[i].a.y() + p->lineHeight(body[i].font.Size) <= body[nextRow].a.y());
+        }
+        if (whole)
+            QCOMPARE(drawn, name);
+        else
+            QVERIFY2(drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1)), qPrintable(drawn));
+        if (name.size() == 2)
+            QCOMPARE(right, first + 1);
+    }
 };
 
 class StoredReportTest : public WindowFixture {
@@ -404,7 +467,9 @@ private slots:
             QCOMPARE(p.document().target, 1);
             QCOMPARE(p.document().pages, preview.pages);
             QVERIFY(QFileInfo(print.pdfPath).size() > 0);
-            QCOMPARE(dialogs->count(), 0);
+            verifyOneMessage(*dialogs, QStringLiteral("打印完成：已保存为PDF文件 %1。").arg(shownPath(print.pdfPath)),
+                             QStringLiteral("信息"), vbOKOnly | vbInformation);
+            dialogs->clear();
             // The PDF file proposed: the subject, the kind of report, the date.
             QVERIFY(print.offered.fileName.startsWith(r.Label18->text() + QStringLiteral("-人格")));
             QVERIFY(print.offered.fileName.endsWith(ShortDate(QDate::currentDate()) + ".pdf"));
