@@ -150,6 +150,43 @@ private slots:
         QVERIFY(sample().grab().toImage().pixelColor(tw(1500), tw(300)) != QColor(255, 0, 0));
     }
 
+    // Enter on a focused command button clicks it, shown modelessly or
+    // modally; with a modifier it is no click.
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Return") << false << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Return, modal") << true << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Return") << false << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+    }
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(bool, modal);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        int clicked = 0;
+        connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
+        const auto press = [&] {
+            sample().Command1->setFocus();
+            QTest::keyClick(sample().Command1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            sample().Hide();
+        };
+        if (modal) {
+            QTimer::singleShot(0, press);
+            sample().Show(vbModal);
+        } else {
+            sample().Show();
+            press();
+        }
+        QCOMPARE(clicked, clicks);
+    }
+
     void twipsConvertAtFifteenToAPixel()
     {
         QCOMPARE(tw(15), 1);
