@@ -46,6 +46,7 @@ PrintService*& installed()
 // writes into it in place). errno when it cannot be written.
 struct OutputFile {
     bool created = false;
+    bool existed = false;
     int error = 0;
 };
 
@@ -55,27 +56,28 @@ OutputFile prepareOutputFile(const QString& path)
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
-        return {true, 0};
+        return {true, false, 0};
     }
-    if (errno == EEXIST) {
-        fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);  // no truncation yet
-        if (fd >= 0) {
-            ::close(fd);
-            return {false, 0};
-        }
-    }
-    return {false, errno};
+    if (errno != EEXIST)
+        return {false, false, errno};
+    fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);  // no truncation yet
+    if (fd < 0)
+        return {false, true, errno};
+    ::close(fd);
+    return {false, true, 0};
 }
 
-QString whyNotWritable(const QString& path, int error)
+QString whyNotWritable(const QString& path, const OutputFile& file)
 {
-    switch (error) {
+    const QString folder = shownPath(QFileInfo(path).absolutePath());
+    switch (file.error) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("文件夹 %1 不存在。").arg(shownPath(QFileInfo(path).absolutePath()));
+        return QStringLiteral("文件夹 %1 不存在。").arg(folder);
     case EACCES:
     case EPERM:
-        return QStringLiteral("没有在这个文件夹中写文件的权限，或者这个文件不允许改写。");
+        return file.existed ? QStringLiteral("这个文件不允许改写。")
+                            : QStringLiteral("没有在文件夹 %1 中写文件的权限。").arg(folder);
     case EROFS:
         return QStringLiteral("这个磁盘是只读的。");
     case ENOSPC:
@@ -155,7 +157,7 @@ PrintOutcome printJob(QWidget* parent, const QString& documentName, const QPageL
         out = prepareOutputFile(file);
         if (out.error) {
             ErrorBox(QStringLiteral("无法写入文件 %1，没有打印。%2")
-                         .arg(shownPath(file), whyNotWritable(file, out.error)));
+                         .arg(shownPath(file), whyNotWritable(file, out)));
             return PrintOutcome::Failed;
         }
     }

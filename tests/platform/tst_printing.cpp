@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/printing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zol;
 
@@ -36,6 +38,8 @@ private slots:
         QTest::newRow("cancelled") << "" << 0 << true << int(PrintOutcome::Cancelled) << "" << 0;
         QTest::newRow("folder missing") << "no/such/folder/out.pdf" << 0 << true
                                         << int(PrintOutcome::Failed) << "不存在" << 0;
+        QTest::newRow("folder not writable") << "locked/out.pdf" << 0 << true
+                                             << int(PrintOutcome::Failed) << "权限" << 0;
         QTest::newRow("a folder by the name") << "." << 0 << true << int(PrintOutcome::Failed)
                                               << "是一个文件夹" << 0;
         QTest::newRow("page not drawn") << "out.pdf" << 0 << false << int(PrintOutcome::Failed)
@@ -58,6 +62,20 @@ private slots:
         const auto restore = qScopeGuard([umaskWas] { ::umask(umaskWas); });
         if (!target.isEmpty())
             print.pdfPath = folder.file(target);
+        // A folder of its own that may be read but not written; root passes
+        // every permission, so the print runs as nobody then.
+        const bool locked = target.startsWith(QStringLiteral("locked/"));
+        if (locked) {
+            QVERIFY(QDir(folder.file(QString())).mkdir(QStringLiteral("locked")));
+            QVERIFY(::chmod(QFile::encodeName(folder.file(QStringLiteral("locked"))).constData(), 0500) == 0);
+        }
+        const bool asNobody = locked && ::geteuid() == 0;
+        if (asNobody)
+            QVERIFY(::seteuid(65534) == 0);
+        auto asBefore = qScopeGuard([asNobody] {
+            if (asNobody)
+                QVERIFY(::seteuid(0) == 0);
+        });
         if (before) {
             QFile file(print.pdfPath);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
@@ -71,6 +89,9 @@ private slots:
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
                                               return drawn;
                                           });
+        asBefore.dismiss();
+        if (asNobody)
+            QVERIFY(::seteuid(0) == 0);
         QCOMPARE(int(got), outcome);
         QCOMPARE(print.asked, 1);
         QCOMPARE(dialogs.count(), said.isEmpty() ? 0 : 1);
