@@ -493,6 +493,10 @@ void CurtPrinter::PrintTextWithin(const QString& text, double width, double heig
                 s = smaller(s);
                 split = firstLine(text, Font, s, width);
             }
+            // A first line wider than the box (a box narrower than one
+            // character) is cut as well.
+            if (widthMm(Font, s, split.first) > width + 1e-9)
+                split.first = cutToWidth(split.first, Font, s, width);
             lines << split.first << cutToWidth(split.second, Font, s, width);
         } else {
             lines << cutToWidth(text, Font, s, width);
