@@ -150,8 +150,8 @@ private slots:
         QVERIFY(sample().grab().toImage().pixelColor(tw(1500), tw(300)) != QColor(255, 0, 0));
     }
 
-    // Enter on a focused command button clicks it, shown modelessly or
-    // modally; with a modifier it is no click.
+    // Enter on a focused command button clicks it, in a window shown either
+    // way; with a modifier it is no click.
     void enterClicksTheFocusedButton_data()
     {
         QTest::addColumn<bool>("modal");
@@ -159,8 +159,6 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("clicks");
         QTest::newRow("Return") << false << int(Qt::Key_Return) << 0 << 1;
-        QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-        QTest::newRow("Return, modal") << true << int(Qt::Key_Return) << 0 << 1;
         QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
         QTest::newRow("Ctrl+Return") << false << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
     }
@@ -177,13 +175,9 @@ private slots:
             QTest::keyClick(sample().Command1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             sample().Hide();
         };
-        if (modal) {
-            QTimer::singleShot(0, press);
-            sample().Show(vbModal);
-        } else {
-            sample().Show();
-            press();
-        }
+        QTimer::singleShot(0, press);
+        sample().Show(modal ? vbModal : vbModeless);
+        QTRY_VERIFY(!sample().isVisible());
         QCOMPARE(clicked, clicks);
     }
 

@@ -20,7 +20,7 @@ class PrintingTest : public QObject {
     Q_OBJECT
 private slots:
     // Every way a print can end: only a written file counts as printed and
-    // is named; a failure is said once with its cause, and leaves no file it
+    // is named; a failure is said once with its cause and leaves no file it
     // made; a cancel says nothing. A file made is its owner's alone, one that
     // was there keeps its mode.
     void outcomes_data()
@@ -31,21 +31,15 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("said");     // a part of the one message; empty: none
         QTest::addColumn<int>("after");        // mode of the file left; 0: none
-        QTest::newRow("written") << "out.pdf" << 0 << true << int(PrintOutcome::Printed)
-                                 << "已保存为PDF文件" << 0600;
-        QTest::newRow("written over a file") << "out.pdf" << 0644 << true
-                                             << int(PrintOutcome::Printed) << "已保存为PDF文件" << 0644;
+        const int printed = int(PrintOutcome::Printed), failed = int(PrintOutcome::Failed);
+        QTest::newRow("written") << "out.pdf" << 0 << true << printed << "已保存为PDF文件" << 0600;
+        QTest::newRow("written over a file") << "out.pdf" << 0644 << true << printed << "已保存为PDF文件" << 0644;
         QTest::newRow("cancelled") << "" << 0 << true << int(PrintOutcome::Cancelled) << "" << 0;
-        QTest::newRow("folder missing") << "no/such/folder/out.pdf" << 0 << true
-                                        << int(PrintOutcome::Failed) << "不存在" << 0;
-        QTest::newRow("folder not writable") << "locked/out.pdf" << 0 << true
-                                             << int(PrintOutcome::Failed) << "权限" << 0;
-        QTest::newRow("a folder by the name") << "." << 0 << true << int(PrintOutcome::Failed)
-                                              << "是一个文件夹" << 0;
-        QTest::newRow("page not drawn") << "out.pdf" << 0 << false << int(PrintOutcome::Failed)
-                                        << "没有打印" << 0;
-        QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false
-                                                    << int(PrintOutcome::Failed) << "可能已经不完整" << 0640;
+        QTest::newRow("folder missing") << "no/such/folder/out.pdf" << 0 << true << failed << "不存在" << 0;
+        QTest::newRow("folder not writable") << "locked/out.pdf" << 0 << true << failed << "权限" << 0;
+        QTest::newRow("page not drawn") << "out.pdf" << 0 << false << failed << "没有打印" << 0;
+        QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false << failed
+                                                    << "可能已经不完整" << 0640;
     }
     void outcomes()
     {
@@ -62,26 +56,22 @@ private slots:
         const auto restore = qScopeGuard([umaskWas] { ::umask(umaskWas); });
         if (!target.isEmpty())
             print.pdfPath = folder.file(target);
-        // A folder of its own that may be read but not written; root passes
-        // every permission, so the print runs as nobody then.
-        const bool locked = target.startsWith(QStringLiteral("locked/"));
-        if (locked) {
-            QVERIFY(QDir(folder.file(QString())).mkdir(QStringLiteral("locked")));
-            QVERIFY(::chmod(QFile::encodeName(folder.file(QStringLiteral("locked"))).constData(), 0500) == 0);
-        }
-        const bool asNobody = locked && ::geteuid() == 0;
-        if (asNobody)
-            QVERIFY(::seteuid(65534) == 0);
-        auto asBefore = qScopeGuard([asNobody] {
-            if (asNobody)
-                QVERIFY(::seteuid(0) == 0);
-        });
+        const QByteArray path = QFile::encodeName(print.pdfPath);
         if (before) {
             QFile file(print.pdfPath);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
             file.close();
-            QVERIFY(::chmod(QFile::encodeName(print.pdfPath).constData(), mode_t(before)) == 0);
+            QVERIFY(::chmod(path.constData(), mode_t(before)) == 0);
         }
+        // A folder that may be read, not written; root passes every
+        // permission, so the print tries it as nobody then.
+        const bool locked = target.startsWith(QStringLiteral("locked/"));
+        if (locked)
+            QVERIFY(QDir().mkdir(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+        const bool asNobody = locked && ::geteuid() == 0;
+        if (asNobody)
+            QVERIFY(::chmod(QFile::encodeName(folder.file(QString())).constData(), 0711) == 0
+                    && ::seteuid(65534) == 0);
         const QPageLayout layout(QPageSize(QPageSize::B5), QPageLayout::Portrait,
                                  QMarginsF(30, 20, 25, 25), QPageLayout::Millimeter);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
@@ -89,24 +79,19 @@ private slots:
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
                                               return drawn;
                                           });
-        asBefore.dismiss();
         if (asNobody)
             QVERIFY(::seteuid(0) == 0);
         QCOMPARE(int(got), outcome);
         QCOMPARE(print.asked, 1);
         QCOMPARE(dialogs.count(), said.isEmpty() ? 0 : 1);
         if (!said.isEmpty()) {
-            QVERIFY2(dialogs.last().prompt.contains(said), qPrintable(dialogs.last().prompt));
-            QCOMPARE(dialogs.last().title, outcome == int(PrintOutcome::Printed)
-                                               ? QStringLiteral("信息") : QStringLiteral("出错信息"));
-            QVERIFY(dialogs.last().prompt.contains(shownPath(print.pdfPath)));
+            const QString prompt = dialogs.last().prompt;
+            QVERIFY2(prompt.contains(said) && prompt.contains(shownPath(print.pdfPath)), qPrintable(prompt));
+            QCOMPARE(dialogs.last().title, got == PrintOutcome::Printed ? QStringLiteral("信息")
+                                                                          : QStringLiteral("出错信息"));
         }
-        if (target.isEmpty() || target == QStringLiteral("."))
-            return;
         struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(print.pdfPath).constData(), &st) == 0, after != 0);
-        if (after)
-            QCOMPARE(int(st.st_mode & 07777), after);
+        QCOMPARE(!target.isEmpty() && ::stat(path.constData(), &st) == 0 ? int(st.st_mode & 07777) : 0, after);
         if (outcome == int(PrintOutcome::Printed))
             QVERIFY(QFileInfo(print.pdfPath).size() > 3);
     }

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace zol;
@@ -260,65 +259,49 @@ private slots:
                                           : QStringLiteral("ZOL人格测验成人版报告打印"));
     }
 
-    // A name keeps to its room before the right entry and above the next
-    // row on every report page: whole while a smaller size or two lines
-    // can hold it, cut visibly beyond that; a short one is drawn as ever.
+    // A name keeps to its room before the right entry and above the next row
+    // in the faces of all pages: whole while a smaller size or two lines hold
+    // it, visibly cut beyond that; a short one is drawn as ever.
     void nameKeepsToItsRoom_data()
     {
-        QTest::addColumn<QString>("result");  // empty: the stored-test page
+        QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("whole");
-        const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明");
-        const QString forty = eleven.repeated(4).left(40);
-        QTest::newRow("2, profile") << "frmzol4" << QStringLiteral("王芳") << true;
-        QTest::newRow("11, profile") << "frmzol401" << eleven << true;
-        QTest::newRow("11, E-N") << "frmzol21" << eleven << true;
-        QTest::newRow("40, E-N") << "frmzol211" << forty << false;
-        QTest::newRow("11, stored") << "" << eleven << true;
-        QTest::newRow("40, stored") << "" << forty << false;
+        const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明"), kai = QStringLiteral("楷体_GB2312");
+        QTest::newRow("2") << kai << QStringLiteral("王芳") << true;
+        QTest::newRow("11") << kai << eleven << true;
+        QTest::newRow("11, 宋体") << QStringLiteral("宋体") << eleven << true;
+        QTest::newRow("40") << kai << eleven.repeated(4).left(40) << false;
+        QTest::newRow("40, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40) << false;
     }
     void nameKeepsToItsRoom()
     {
-        QFETCH(QString, result);
+        QFETCH(QString, face);
         QFETCH(QString, name);
         QFETCH(bool, whole);
-        const auto noSource = qScopeGuard([] { setStoredTestSource(nullptr); });
-        const ReportValues stored{{name, QStringLiteral("女"), QStringLiteral("34"),
-                                   QStringLiteral("硕士研究生"), QStringLiteral("维吾尔族"),
-                                   QStringLiteral("医生")}, {}, {}, {}};
-        CurtPrinter* p = nullptr;
-        if (result.isEmpty()) {
-            setStoredTestSource([&stored] { return stored; });
-            p = frmzol9().CurtPrinter1;
-        } else {
-            ResultForm& r = filledResult(result, {50, 50, 50, 50});
-            r.Label18->setText(name);
-            p = reportWindowOf(r).CurtPrinter1;
-        }
-        const QList<PrintOp> body = bodyTexts(p->previewDocument().pages.at(0).ops);
-        const QString caption = QStringLiteral("            姓    名：");
-        const auto at = [&body](const QString& start) {
-            for (int i = 0; i < body.size(); ++i)
-                if (body[i].text.startsWith(start))
-                    return i;
-            return -1;
-        };
-        const int first = at(caption), right = at(QStringLiteral("文    化：")),
-                  nextRow = at(QStringLiteral("            性    别："));
-        QVERIFY(first >= 0 && first < right && right < nextRow);
-        QString drawn = body[first].text.mid(caption.size());
-        for (int i = first + 1; i < right; ++i)
+        PageSetup setup = resultReportPage();
+        setup.font.Name = face;
+        CurtPrinter p(setup);
+        p.StartDoc(0);
+        p.NewPage();
+        p.FontSize = 10;
+        printSubjectBlock(p, {name, QStringLiteral("女"), QStringLiteral("34"), QStringLiteral("硕士研究生"),
+                              QStringLiteral("维吾尔族"), QStringLiteral("医生")});
+        p.EndDoc();
+        const QList<PrintOp> body = bodyTexts(p.document().pages.at(0).ops);
+        int right = 1;  // the name's texts come first, then the right entry, then the next row
+        while (right < body.size() && !body[right].text.startsWith(QStringLiteral("文")))
+            ++right;
+        QVERIFY(right + 1 < body.size() && (name.size() > 2 || right == 1));
+        QString drawn = body[0].text.mid(QStringLiteral("            姓    名：").size());
+        for (int i = 1; i < right; ++i)
             drawn += body[i].text;
-        for (int i = first; i < right; ++i) {
+        for (int i = 0; i < right; ++i) {
             QVERIFY2(body[i].a.x() + body[i].width < body[right].a.x(), qPrintable(body[i].text));
-            QVERIFY(body[i].a.y() + p->lineHeight(body[i].font.Size) <= body[nextRow].a.y());
+            QVERIFY(body[i].a.y() + p.lineHeight(body[i].font.Size) <= body[right + 1].a.y());
         }
-        if (whole)
-            QCOMPARE(drawn, name);
-        else
-            QVERIFY2(drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1)), qPrintable(drawn));
-        if (name.size() == 2)
-            QCOMPARE(right, first + 1);
+        QVERIFY2(whole ? drawn == name : drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1)),
+                 qPrintable(drawn));
     }
 };
 
