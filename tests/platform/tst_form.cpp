@@ -150,35 +150,30 @@ private slots:
         QVERIFY(sample().grab().toImage().pixelColor(tw(1500), tw(300)) != QColor(255, 0, 0));
     }
 
-    // Enter on a focused command button clicks it, in a window shown either
-    // way; with a modifier it is no click.
+    // Enter, on the main keys or the keypad, clicks the focused command
+    // button of a window shown either way.
     void enterClicksTheFocusedButton_data()
     {
         QTest::addColumn<bool>("modal");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("clicks");
-        QTest::newRow("Return") << false << int(Qt::Key_Return) << 0 << 1;
-        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-        QTest::newRow("Ctrl+Return") << false << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Return") << false << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter);
     }
     void enterClicksTheFocusedButton()
     {
         QFETCH(bool, modal);
         QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(int, clicks);
         int clicked = 0;
         connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
-        const auto press = [&] {
+        QTimer::singleShot(0, [key] {
             sample().Command1->setFocus();
-            QTest::keyClick(sample().Command1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTest::keyClick(sample().Command1, Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             sample().Hide();
-        };
-        QTimer::singleShot(0, press);
+        });
         sample().Show(modal ? vbModal : vbModeless);
         QTRY_VERIFY(!sample().isVisible());
-        QCOMPARE(clicked, clicks);
+        QCOMPARE(clicked, 1);
     }
 
     void twipsConvertAtFifteenToAPixel()

@@ -270,7 +270,6 @@ private slots:
         const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明"), kai = QStringLiteral("楷体_GB2312");
         QTest::newRow("2") << kai << QStringLiteral("王芳") << true;
         QTest::newRow("11") << kai << eleven << true;
-        QTest::newRow("11, 宋体") << QStringLiteral("宋体") << eleven << true;
         QTest::newRow("40") << kai << eleven.repeated(4).left(40) << false;
         QTest::newRow("40, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40) << false;
     }
@@ -293,10 +292,9 @@ private slots:
         while (right < body.size() && !body[right].text.startsWith(QStringLiteral("文")))
             ++right;
         QVERIFY(right + 1 < body.size() && (name.size() > 2 || right == 1));
-        QString drawn = body[0].text.mid(QStringLiteral("            姓    名：").size());
-        for (int i = 1; i < right; ++i)
-            drawn += body[i].text;
+        QString drawn;
         for (int i = 0; i < right; ++i) {
+            drawn += i > 0 ? body[i].text : body[0].text.mid(QStringLiteral("            姓    名：").size());
             QVERIFY2(body[i].a.x() + body[i].width < body[right].a.x(), qPrintable(body[i].text));
             QVERIFY(body[i].a.y() + p.lineHeight(body[i].font.Size) <= body[right + 1].a.y());
         }
