@@ -58,10 +58,8 @@ private slots:
             print.pdfPath = folder.file(target);
         const QByteArray path = QFile::encodeName(print.pdfPath);
         if (before) {
-            QFile file(print.pdfPath);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
-            file.close();
-            QVERIFY(::chmod(path.constData(), mode_t(before)) == 0);
+            QFile old(print.pdfPath);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3 && ::fchmod(old.handle(), mode_t(before)) == 0);
         }
         // A folder that may be read, not written; root passes every
         // permission, so the print tries it as nobody then.
