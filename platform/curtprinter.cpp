@@ -83,6 +83,39 @@ double heightMm(const PrinterFont& f, double size)
     return referenceMetrics(f, size).height() / kRefPxPerMm;
 }
 
+double ascentMm(const PrinterFont& f, double size)
+{
+    return referenceMetrics(f, size).ascent() / kRefPxPerMm;
+}
+
+// A text too wide for its box is tried at sizes this many points apart.
+constexpr double kFitStep = 0.5;
+
+// The text broken where Unicode allows within width millimetres: its first
+// line and the rest; the rest is empty where the text takes one line.
+QPair<QString, QString> firstLine(const QString& text, const PrinterFont& f, double size,
+                                  double width)
+{
+    QTextLayout layout(text, referenceFont(f, size), &referenceDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qMax(1.0, width * kRefPxPerMm));
+    const int length = qMax(1, line.textLength());
+    layout.endLayout();
+    QString first = text.left(length);
+    while (first.size() > 1 && first.back().isSpace())
+        first.chop(1);
+    return {first, text.mid(length).trimmed()};
+}
+
+QString cutToWidth(const QString& text, const PrinterFont& f, double size, double width)
+{
+    return referenceMetrics(f, size).elidedText(text, Qt::ElideRight, qMax(0.0, width) * kRefPxPerMm);
+}
+
 QIcon themeIcon(const char* name) { return QIcon::fromTheme(QString::fromLatin1(name)); }
 
 } // namespace
@@ -425,6 +458,58 @@ void CurtPrinter::PrintParagraph(const QString& text, double before, double afte
     }
     CurrentY += after;
     CurrentX = 0;
+}
+
+void CurtPrinter::PrintTextWithin(const QString& text, double width, double height,
+                                  double minSize)
+{
+    if (!recording_)
+        return;
+    const double size = FontSize;
+    const double smallest = qMin(minSize, size);
+    ensureRoom(lineHeight(size));
+    const double x = CurrentX, top = CurrentY;
+    const auto fits = [&](double s) { return widthMm(Font, s, text) <= width + 1e-9; };
+    const auto smaller = [&](double s) { return qMax(smallest, s - kFitStep); };
+
+    // One line, at the largest size that holds it, on the current size's base line.
+    double s = size;
+    while (s > smallest && !fits(s))
+        s = smaller(s);
+    QStringList lines;
+    if (fits(s)) {
+        CurrentY = top + ascentMm(Font, size) - ascentMm(Font, s);
+        lines << text;
+    } else {
+        // Two lines where the box is high enough for two; what even they
+        // cannot hold is cut and ends in "…", as is a single line where
+        // the box has room for one only.
+        s = size;
+        while (s > smallest && 2 * lineHeight(s) > height + 1e-9)
+            s = smaller(s);
+        if (2 * lineHeight(s) <= height + 1e-9) {
+            QPair<QString, QString> split = firstLine(text, Font, s, width);
+            while (s > smallest && widthMm(Font, s, split.second) > width + 1e-9) {
+                s = smaller(s);
+                split = firstLine(text, Font, s, width);
+            }
+            // A first line wider than the box (a box narrower than one
+            // character) is cut as well.
+            if (widthMm(Font, s, split.first) > width + 1e-9)
+                split.first = cutToWidth(split.first, Font, s, width);
+            lines << split.first << cutToWidth(split.second, Font, s, width);
+        } else {
+            lines << cutToWidth(text, Font, s, width);
+        }
+    }
+    double drawn = 0;
+    for (const QString& line : lines) {
+        addText(line, x, s);
+        drawn = qMax(drawn, widthMm(Font, s, line));
+        CurrentY += lineHeight(s);
+    }
+    CurrentX = x + drawn;
+    CurrentY = top;
 }
 
 void CurtPrinter::NewLine(double extra)

@@ -137,6 +137,14 @@ public:
     // 1 right, 2 centred.
     void PrintLine(const QString& text, double size = 0, int alignment = 2);
     void PrintText(const QString& text);
+    // The text at CurrentX within a box width millimetres wide and height
+    // high, for a value that must not run into what stands beside it. As
+    // PrintText where it fits; otherwise on the same base line at the
+    // largest smaller size (half points apart, down to minSize) that holds
+    // it; then over two lines where the box is high enough, the end cut
+    // with "…" where the text is longer still. CurrentY stays; CurrentX
+    // moves past what was drawn.
+    void PrintTextWithin(const QString& text, double width, double height, double minSize);
     // Wrapped between CurrentX and the right edge; before and after are
     // spaces in millimetres, spacing a factor of the line height.
     void PrintParagraph(const QString& text, double before, double after, double spacing);

@@ -1,7 +1,8 @@
 // A one-line label of fixed width for a value (a name, a list's choice).
 // A value wider than the label is cut at the label's edge and ends in "…",
 // so that it is never read as running on into the caption beside it; the
-// label keeps its place and size, and text() stays the whole value.
+// label keeps its place and size, and text() stays the whole value. A cut
+// value shows whole in the label's tool tip.
 #pragma once
 
 #include <QLabel>
@@ -17,6 +18,7 @@ public:
     QString shownText() const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 };
 

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 namespace zol {
@@ -16,6 +18,39 @@ QList<Form*>& registry()
     static QList<Form*> forms;
     return forms;
 }
+
+// Enter, on the main keys or the keypad, clicks the command button that has
+// the focus, as Space does. Qt gives that only to buttons of its dialogs (they
+// are auto-default and handle it themselves); the windows here are not
+// dialogs. Any other widget keeps its own use of Enter.
+class EnterClicksFocusedButton : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()
+            || !button->isVisible())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void installEnterClicksFocusedButton()
+{
+    static QPointer<EnterClicksFocusedButton> filter;
+    if (filter || !qApp)
+        return;
+    filter = new EnterClicksFocusedButton;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
 } // namespace
 
 Form::Form(const QString& name) : QWidget(nullptr)
@@ -24,6 +59,7 @@ Form::Form(const QString& name) : QWidget(nullptr)
     setAttribute(Qt::WA_DeleteOnClose, false);
     surface_.setOwner(this);
     registry().append(this);
+    installEnterClicksFocusedButton();
 }
 
 Form::~Form()

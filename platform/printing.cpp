@@ -1,12 +1,18 @@
 #include "platform/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zol {
 
@@ -34,13 +40,71 @@ PrintService*& installed()
     return service;
 }
 
-QString failureText(const QPrinter& printer)
+// The file a print writes to, made before anything is drawn: a page holds a
+// client's results, so a file made here is its owner's alone whatever the
+// umask; a file that exists keeps the mode its owner gave it (the printer
+// writes into it in place). errno when it cannot be written.
+struct OutputFile {
+    bool created = false;
+    bool existed = false;
+    int error = 0;
+};
+
+OutputFile prepareOutputFile(const QString& path)
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
-        return QStringLiteral("无法写入文件“%1”，没有打印。请检查文件夹是否存在、是否可写，磁盘是否已满。")
-            .arg(printer.outputFileName());
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return {true, false, 0};
+    }
+    if (errno != EEXIST)
+        return {false, false, errno};
+    fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);  // no truncation yet
+    if (fd < 0)
+        return {false, true, errno};
+    ::close(fd);
+    return {false, true, 0};
+}
+
+QString whyNotWritable(const QString& path, const OutputFile& file)
+{
+    const QString folder = shownPath(QFileInfo(path).absolutePath());
+    switch (file.error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹 %1 不存在。").arg(folder);
+    case EACCES:
+    case EPERM:
+        return file.existed ? QStringLiteral("这个文件不允许改写。")
+                            : QStringLiteral("没有在文件夹 %1 中写文件的权限。").arg(folder);
+    case EROFS:
+        return QStringLiteral("这个磁盘是只读的。");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满。");
+    case EISDIR:
+        return QStringLiteral("这个名字是一个文件夹。");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长。");
+    default:
+        return QStringLiteral("请检查文件夹是否存在、是否可写，磁盘是否已满。");
+    }
+}
+
+QString printerFailure(const QPrinter& printer)
+{
     return QStringLiteral("打印机“%1”无法打印（没有连接或拒绝了打印任务），没有打印。")
         .arg(printer.printerName());
+}
+
+// A write that failed after the file was opened: a file made for this print
+// is taken away again, one that was there before may be left incomplete.
+QString writeFailure(const QString& path, bool created)
+{
+    return QStringLiteral("写入文件 %1 时出错，没有打印。%2请检查磁盘是否已满。")
+        .arg(shownPath(path), created ? QString()
+                                      : QStringLiteral("这个文件原有的内容可能已经不完整。"));
 }
 
 } // namespace
@@ -87,23 +151,36 @@ PrintOutcome printJob(QWidget* parent, const QString& documentName, const QPageL
     // the layout it was designed on.
     printer.setPageLayout(layout);
 
+    const QString file = printer.outputFileName();
+    OutputFile out;
+    if (!file.isEmpty()) {
+        out = prepareOutputFile(file);
+        if (out.error) {
+            ErrorBox(QStringLiteral("无法写入文件 %1，没有打印。%2")
+                         .arg(shownPath(file), whyNotWritable(file, out)));
+            return PrintOutcome::Failed;
+        }
+    }
+
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        ErrorBox(failureText(printer));
-        return PrintOutcome::Failed;
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        const bool drawn = paint(painter, printer);
+        const bool ended = painter.end();
+        ok = drawn && ended && printer.printerState() != QPrinter::Error
+             && printer.printerState() != QPrinter::Aborted;
     }
-    const bool drawn = paint(painter, printer);
-    const bool ended = painter.end();
-    bool ok = drawn && ended && printer.printerState() != QPrinter::Error
-        && printer.printerState() != QPrinter::Aborted;
-    if (ok && printer.outputFormat() == QPrinter::PdfFormat) {
-        const QFileInfo out(printer.outputFileName());
-        ok = out.exists() && out.size() > 0;
-    }
+    if (ok && !file.isEmpty())
+        ok = QFileInfo(file).size() > 0;
     if (!ok) {
-        ErrorBox(failureText(printer));
+        if (out.created)
+            QFile::remove(file);
+        ErrorBox(file.isEmpty() ? printerFailure(printer) : writeFailure(file, out.created));
         return PrintOutcome::Failed;
     }
+    if (!file.isEmpty())
+        MsgBox(QStringLiteral("打印完成：已保存为PDF文件 %1。").arg(shownPath(file)),
+               vbOKOnly | vbInformation, QStringLiteral("信息"));
     return PrintOutcome::Printed;
 }
 

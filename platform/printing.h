@@ -56,7 +56,9 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // and lets paint draw the pages (it returns false when it could not draw).
 // A failure (no printer can be opened, a file that cannot be written, a job
 // the printer refuses) is reported to the user in one message box and gives
-// Failed; nothing is ever taken for printed that was not. A cancel is quiet.
+// Failed; nothing is ever taken for printed that was not, and a file made for
+// a failed print is taken away. A cancel is quiet. A print to a file says
+// which file it wrote; a file it makes is readable by its owner alone.
 [[nodiscard]] PrintOutcome printJob(QWidget* parent, const QString& documentName,
                                     const QPageLayout& layout, const PdfOffer& pdf,
                                     const std::function<bool(QPainter&, QPrinter&)>& paint);

@@ -12,6 +12,10 @@ namespace {
 // The pages align their columns with runs of blanks; their counts matter.
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
+// The smallest size (points) a subject value is drawn at to keep to its
+// room: still readable on paper, and two lines of it keep within a row.
+constexpr double kSmallestValueSize = 6;
+
 ReportValues valuesOf(const ResultForm& r)
 {
     return {{r.Label18->text(), r.Label20->text(), r.Label22->text(), r.Label24->text(),
@@ -155,17 +159,29 @@ QPointF ENChartXY(qint16 nScore, qint16 eScore)
 
 void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
 {
-    auto row = [&p](const QString& left, const QString& right) {
-        p.PrintText(blanks(12) + left);
-        p.CurrentX = p.RightEdge() - p.TextWidth(blanks(18) + right);
+    // A left value ends half a character short of the right entry; one too
+    // long for that is drawn smaller, then over two lines that keep above
+    // the next row, and only then cut.
+    const double rowHeight = p.lineHeight(p.FontSize) + 1;
+    auto row = [&p, rowHeight](const QString& caption, const QString& value, const QString& right) {
+        const double rightX = p.RightEdge() - p.TextWidth(blanks(18) + right);
+        const QString left = blanks(12) + caption;
+        const double room = rightX - p.TextWidth(blanks(1)) - p.TextWidth(left);
+        if (p.TextWidth(value) <= room) {
+            p.PrintText(left + value);
+        } else {
+            p.PrintText(left);
+            p.PrintTextWithin(value, room, rowHeight, kSmallestValueSize);
+        }
+        p.CurrentX = rightX;
         p.PrintText(right);
     };
-    row(QStringLiteral("姓    名：") + s.name, QStringLiteral("文    化：") + s.education);
+    row(QStringLiteral("姓    名："), s.name, QStringLiteral("文    化：") + s.education);
     p.NewLine(1);
-    row(QStringLiteral("性    别：") + s.sex, QStringLiteral("民    族：") + s.ethnicity);
+    row(QStringLiteral("性    别："), s.sex, QStringLiteral("民    族：") + s.ethnicity);
     p.TextMode = 0;
     p.NewLine(1);
-    row(QStringLiteral("年    龄：") + s.age, QStringLiteral("职    业：") + s.occupation);
+    row(QStringLiteral("年    龄："), s.age, QStringLiteral("职    业：") + s.occupation);
 }
 
 QString scoreLine(const QString& head, const QString separators[3], const QString values[4])

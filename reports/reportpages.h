@@ -28,7 +28,8 @@ constexpr float kProfileColumnX[4] = {25, 54, 80, 110};
 QPointF ENChartXY(qint16 nScore, qint16 eScore);
 
 // The subject block: three rows, the left entries after twelve blanks, each
-// right entry ending eighteen blanks' width short of the right edge.
+// right entry ending eighteen blanks' width short of the right edge. A left
+// value too long for its room before the right entry keeps to that room.
 struct SubjectLines {
     QString name, sex, age, education, ethnicity, occupation;
 };

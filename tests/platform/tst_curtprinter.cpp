@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QString>("target");  // in the temporary folder; empty: cancel
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("messages");
-        QTest::newRow("pdf written") << "page.pdf" << true << 0;
+        QTest::newRow("pdf written") << "page.pdf" << true << 1;
         QTest::newRow("cancelled") << "" << false << 0;
         QTest::newRow("folder missing") << "none/page.pdf" << false << 1;
     }

@@ -150,6 +150,32 @@ private slots:
         QVERIFY(sample().grab().toImage().pixelColor(tw(1500), tw(300)) != QColor(255, 0, 0));
     }
 
+    // Enter, on the main keys or the keypad, clicks the focused command
+    // button of a window shown either way.
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << false << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter);
+    }
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(bool, modal);
+        QFETCH(int, key);
+        int clicked = 0;
+        connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
+        QTimer::singleShot(0, [key] {
+            sample().Command1->setFocus();
+            QTest::keyClick(sample().Command1, Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            sample().Hide();
+        });
+        sample().Show(modal ? vbModal : vbModeless);
+        QTRY_VERIFY(!sample().isVisible());
+        QCOMPARE(clicked, 1);
+    }
+
     void twipsConvertAtFifteenToAPixel()
     {
         QCOMPARE(tw(15), 1);

@@ -1,42 +1,75 @@
 #include "testsupport.h"
 
+#include "platform/paths.h"
 #include "platform/printing.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zol;
 
 class PrintingTest : public QObject {
     Q_OBJECT
 private slots:
-    // Every way a print can end: only a written file counts as printed, a
-    // failure is said once, a cancel says nothing.
+    // Every way a print can end: only a written file counts as printed and
+    // is named; a failure is said once with its cause and leaves no file it
+    // made; a cancel says nothing. A file made is its owner's alone, one that
+    // was there keeps its mode.
     void outcomes_data()
     {
         QTest::addColumn<QString>("target");   // file name in the temporary folder; empty: cancel
+        QTest::addColumn<int>("before");       // mode of a file already there; 0: none
         QTest::addColumn<bool>("drawn");       // what the page painter reports
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("written") << "out.pdf" << true << int(PrintOutcome::Printed) << 0;
-        QTest::newRow("cancelled") << "" << true << int(PrintOutcome::Cancelled) << 0;
-        QTest::newRow("folder missing") << "no/such/folder/out.pdf" << true
-                                        << int(PrintOutcome::Failed) << 1;
-        QTest::newRow("page not drawn") << "out.pdf" << false << int(PrintOutcome::Failed) << 1;
+        QTest::addColumn<QString>("said");     // a part of the one message; empty: none
+        QTest::addColumn<int>("after");        // mode of the file left; 0: none
+        const int printed = int(PrintOutcome::Printed), failed = int(PrintOutcome::Failed);
+        QTest::newRow("written") << "out.pdf" << 0 << true << printed << "已保存为PDF文件" << 0600;
+        QTest::newRow("written over a file") << "out.pdf" << 0644 << true << printed << "已保存为PDF文件" << 0644;
+        QTest::newRow("cancelled") << "" << 0 << true << int(PrintOutcome::Cancelled) << "" << 0;
+        QTest::newRow("folder missing") << "no/such/folder/out.pdf" << 0 << true << failed << "不存在" << 0;
+        QTest::newRow("folder not writable") << "locked/out.pdf" << 0 << true << failed << "权限" << 0;
+        QTest::newRow("page not drawn") << "out.pdf" << 0 << false << failed << "没有打印" << 0;
+        QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false << failed
+                                                    << "可能已经不完整" << 0640;
     }
     void outcomes()
     {
         QFETCH(QString, target);
+        QFETCH(int, before);
         QFETCH(bool, drawn);
         QFETCH(int, outcome);
-        QFETCH(int, messages);
+        QFETCH(QString, said);
+        QFETCH(int, after);
         zoltest::TempProgramFolder folder;
         ScriptedDialogs dialogs;
         zoltest::PdfPrint print;
+        const mode_t umaskWas = ::umask(022);
+        const auto restore = qScopeGuard([umaskWas] { ::umask(umaskWas); });
         if (!target.isEmpty())
             print.pdfPath = folder.file(target);
+        const QByteArray path = QFile::encodeName(print.pdfPath);
+        if (before) {
+            QFile old(print.pdfPath);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3 && ::fchmod(old.handle(), mode_t(before)) == 0);
+        }
+        // A folder that may be read, not written; root passes every
+        // permission, so the print tries it as nobody then.
+        const bool locked = target.startsWith(QStringLiteral("locked/"));
+        if (locked)
+            QVERIFY(QDir().mkdir(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+        const bool asNobody = locked && ::geteuid() == 0;
+        if (asNobody)
+            QVERIFY(::chmod(QFile::encodeName(folder.file(QString())).constData(), 0711) == 0
+                    && ::seteuid(65534) == 0);
         const QPageLayout layout(QPageSize(QPageSize::B5), QPageLayout::Portrait,
                                  QMarginsF(30, 20, 25, 25), QPageLayout::Millimeter);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
@@ -44,13 +77,21 @@ private slots:
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
                                               return drawn;
                                           });
+        if (asNobody)
+            QVERIFY(::seteuid(0) == 0);
         QCOMPARE(int(got), outcome);
         QCOMPARE(print.asked, 1);
-        QCOMPARE(dialogs.count(), messages);
-        if (messages)
-            QCOMPARE(dialogs.last().title, QStringLiteral("出错信息"));
+        QCOMPARE(dialogs.count(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty()) {
+            const QString prompt = dialogs.last().prompt;
+            QVERIFY2(prompt.contains(said) && prompt.contains(shownPath(print.pdfPath)), qPrintable(prompt));
+            QCOMPARE(dialogs.last().title, got == PrintOutcome::Printed ? QStringLiteral("信息")
+                                                                          : QStringLiteral("出错信息"));
+        }
+        struct stat st {};
+        QCOMPARE(!target.isEmpty() && ::stat(path.constData(), &st) == 0 ? int(st.st_mode & 07777) : 0, after);
         if (outcome == int(PrintOutcome::Printed))
-            QVERIFY(QFileInfo(print.pdfPath).size() > 0);
+            QVERIFY(QFileInfo(print.pdfPath).size() > 3);
     }
 };
 

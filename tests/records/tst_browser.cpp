@@ -344,6 +344,7 @@ private slots:
         print.pdfPath = folder->file(QStringLiteral("stored.pdf"));
         frmzol9().CurtPrinter1->actionPrint->trigger();
         QVERIFY(QFileInfo(print.pdfPath).size() > 0);
+        dialogs->clear();  // where the file went
 
         // Closing the preview leaves the browser hidden. Shown again (as the
         // main window does), it stores the typing when it moves on, and the

@@ -178,7 +178,7 @@ private slots:
         }
         QCOMPARE(print.asked, 2);
         QVERIFY(print.offered.title.contains(QStringLiteral("统计")));
-        QCOMPARE(dialogs->count(), 0);
+        QCOMPARE(dialogs->count(), 2);  // where each file went
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/buildinfo.h"
 #include "platform/convert.h"
+#include "platform/paths.h"
 #include "reports/reportwindows.h"
 
 #include <QAction>
@@ -257,6 +258,49 @@ private slots:
         QCOMPARE(report.windowTitle(), en ? QStringLiteral("ZOL人格测验成人版")
                                           : QStringLiteral("ZOL人格测验成人版报告打印"));
     }
+
+    // A name keeps to its room before the right entry and above the next row
+    // in the faces of all pages: whole while a smaller size or two lines hold
+    // it, visibly cut beyond that; a short one is drawn as ever.
+    void nameKeepsToItsRoom_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明"), kai = QStringLiteral("楷体_GB2312");
+        QTest::newRow("2") << kai << QStringLiteral("王芳") << true;
+        QTest::newRow("11") << kai << eleven << true;
+        QTest::newRow("40") << kai << eleven.repeated(4).left(40) << false;
+        QTest::newRow("40, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40) << false;
+    }
+    void nameKeepsToItsRoom()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        PageSetup setup = resultReportPage();
+        setup.font.Name = face;
+        CurtPrinter p(setup);
+        p.StartDoc(0);
+        p.NewPage();
+        p.FontSize = 10;
+        printSubjectBlock(p, {name, QStringLiteral("女"), QStringLiteral("34"), QStringLiteral("硕士研究生"),
+                              QStringLiteral("维吾尔族"), QStringLiteral("医生")});
+        p.EndDoc();
+        const QList<PrintOp> body = bodyTexts(p.document().pages.at(0).ops);
+        int right = 1;  // the name's texts come first, then the right entry, then the next row
+        while (right < body.size() && !body[right].text.startsWith(QStringLiteral("文")))
+            ++right;
+        QVERIFY(right + 1 < body.size() && (name.size() > 2 || right == 1));
+        QString drawn;
+        for (int i = 0; i < right; ++i) {
+            drawn += i > 0 ? body[i].text : body[0].text.mid(QStringLiteral("            姓    名：").size());
+            QVERIFY2(body[i].a.x() + body[i].width < body[right].a.x(), qPrintable(body[i].text));
+            QVERIFY(body[i].a.y() + p.lineHeight(body[i].font.Size) <= body[right + 1].a.y());
+        }
+        QVERIFY2(whole ? drawn == name : drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1)),
+                 qPrintable(drawn));
+    }
 };
 
 class StoredReportTest : public WindowFixture {
@@ -404,7 +448,9 @@ private slots:
             QCOMPARE(p.document().target, 1);
             QCOMPARE(p.document().pages, preview.pages);
             QVERIFY(QFileInfo(print.pdfPath).size() > 0);
-            QCOMPARE(dialogs->count(), 0);
+            verifyOneMessage(*dialogs, QStringLiteral("打印完成：已保存为PDF文件 %1。").arg(shownPath(print.pdfPath)),
+                             QStringLiteral("信息"), vbOKOnly | vbInformation);
+            dialogs->clear();
             // The PDF file proposed: the subject, the kind of report, the date.
             QVERIFY(print.offered.fileName.startsWith(r.Label18->text() + QStringLiteral("-人格")));
             QVERIFY(print.offered.fileName.endsWith(ShortDate(QDate::currentDate()) + ".pdf"));

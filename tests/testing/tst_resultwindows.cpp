@@ -8,7 +8,9 @@
 #include "testing/rawscores.h"
 
 #include <QFile>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zol;
 using namespace zoltest;
@@ -406,7 +408,8 @@ private slots:
     }
 
     // A value wider than its label stays in the label's designed place, is
-    // drawn visibly cut before the caption beside it, and is saved whole.
+    // drawn visibly cut before the caption beside it, shown whole in its tool
+    // tip, and is saved whole.
     void aLongValueKeepsToItsLabel_data()
     {
         QTest::addColumn<QString>("road");
@@ -427,6 +430,17 @@ private slots:
         QVERIFY(label);
         const QString shown = label->shownText();
         QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+        // Pointed at, the cut value shows whole; one shown whole needs no tip.
+        const auto pointAt = [&r] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), r.Label18->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(r.Label18, &help);
+        };
+        pointAt();
+        QVERIFY(QToolTip::isVisible() && QToolTip::text() == name);
+        r.Label18->setText(name.left(3));
+        pointAt();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        r.Label18->setText(name);
         click(r.Command1);
         QCOMPARE(dbtest::storedRows().value(0).value(0), name);
     }
