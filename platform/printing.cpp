@@ -1,6 +1,7 @@
 #include "platform/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/partfiles.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ struct OutputFile {
 OutputFile prepareOutputFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = createPrivateFile(path);
     if (fd >= 0) {
         ::close(fd);
         return {true, false, 0};
