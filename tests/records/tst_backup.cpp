@@ -2,7 +2,10 @@
 // restore from anything but a sound backup changes nothing.
 #include "recordstest.h"
 
+#include "failingwrites.h"
+
 #include "platform/dbtestsupport.h"
+#include "platform/paths.h"
 #include "records/dbbackup.h"
 #include "records/frmzol13.h"
 #include "records/frmzol14.h"
@@ -11,7 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace zol;
@@ -81,6 +88,50 @@ QVariant sqlValue(const QString& path, const QString& sql)
     dbtest::RawConnection raw(path);
     return raw.value(sql);
 }
+
+// Whether a connection that may not write reads the file: it may not when
+// the engine's journal beside it still holds a write to undo.
+bool readsAsItIs(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM 用户信息", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// The name an outcome message gives a file it kept ("…另存为 <path>。").
+QString keptName(const QString& said)
+{
+    return QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(said).captured(1);
+}
+
+// Whatever a test changed for the restores goes back to the fixture's.
+struct RestoreSeams {
+    QString folder;
+    ~RestoreSeams()
+    {
+        setBeforeRestoreLock({});
+        setProgramFolder(folder);
+    }
+};
+
+// A file system of its own, of the given size, for the program folder;
+// gone again with the object. Not there when mounting is not allowed.
+struct SmallDisk {
+    QString path;
+    bool mounted = false;
+    SmallDisk(const QString& at, const QByteArray& size) : path(at)
+    {
+        QDir().mkpath(path);
+        mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+};
 
 } // namespace
 
@@ -348,6 +399,7 @@ private slots:
         QTest::newRow("a read-only database") << "read-only file" << "是只读的，无法恢复数据";
         QTest::newRow("a folder that may not be written") << "read-only folder" << "不允许写入，无法恢复数据";
         QTest::newRow("a full disk") << "full" << "磁盘已满";
+        QTest::newRow("the largest key taken") << "keys" << "记录编号已经用尽";
     }
     void restoreRefused()
     {
@@ -360,7 +412,7 @@ private slots:
             {QStringLiteral("no field"), QStringLiteral("CREATE TABLE 用户信息 (姓名, 性别)")},
             {QStringLiteral("view"), QStringLiteral("CREATE VIEW 用户信息 AS SELECT 1")}};
         const QStringList refusedByDisk = {QStringLiteral("read-only file"), QStringLiteral("read-only folder"),
-                                           QStringLiteral("full")};
+                                           QStringLiteral("full"), QStringLiteral("keys")};
         const QMap<QString, QString> values = {{QStringLiteral("score"), QStringLiteral("粗份P = 'abc'")},
                                                {QStringLiteral("blob"), QStringLiteral("姓名 = x'00ff'")},
                                                {QStringLiteral("date"), QStringLiteral("测试日期 = '2026-13-45'")}};
@@ -398,6 +450,9 @@ private slots:
             dialogs->messageAnswers = {vbCancel};
         }
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
+        if (kind == QLatin1String("keys"))
+            QVERIFY(dbtest::RawConnection(databasePath())
+                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (9223372036854775807, '外来')")));
         const QByteArray before = dbtest::fileBytes(databasePath());
         dialogs->fileAnswers = {chosen};
         {
@@ -422,6 +477,203 @@ private slots:
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         QVERIFY(safetyCopies(folder->path()).isEmpty());
         QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A restore whose n-th write fails, for every n until one goes through
+    // (the writes of the engine's journal, of zol.mdb, of the new file and of
+    // the safety copy): either the backup is restored, or zol.mdb is byte for
+    // byte as it was, without a journal beside it, and no safety copy is
+    // left; the message says which, and the next restore goes through.
+    void restoreFailingAtEveryWrite()
+    {
+        storeManyTests(20);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        const QList<QStringList> restored = dbtest::storedRows();
+        storeTests({QStringLiteral("后来 男 40 40 40 40")});
+        const QList<QStringList> held = dbtest::storedRows();
+        const QByteArray before = dbtest::fileBytes(databasePath());
+        // A cache of a few pages, so that the engine writes pages of zol.mdb
+        // in the middle of the page copy too, not only when it ends.
+        const dbtest::PragmaScope smallCache({QStringLiteral("PRAGMA cache_size=2")});
+        bool failed = true;
+        int n = 0;
+        while (failed) {
+            ++n;
+            QVERIFY(zoltest::writeFile(databasePath(), before));
+            for (const QString& copy : safetyCopies(folder->path()))
+                QVERIFY(QFile::remove(folder->file(copy)));
+            dialogs->clear();
+            bool done = false;
+            {
+                failingwrites::Installed failing(n);
+                done = restoreDatabase(databasePath(), backup);
+                failed = failing.failed();
+            }
+            const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(dialogs->last().prompt).toUtf8();
+            const char* at = text.constData();
+            // Looked at before anything else opens zol.mdb (which would let
+            // the engine undo a half-done write).
+            QVERIFY2(done == dialogs->calls.isEmpty(), at);
+            if (!done) {
+                QVERIFY2(dialogs->last().prompt.contains(QStringLiteral("保持原样")), at);
+                QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
+                QVERIFY2(readsAsItIs(databasePath()), at);
+                QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
+                // The next restore, as the window makes it.
+                dialogs->fileAnswers = {backup};
+                dialogs->messageAnswers = {vbOK};
+                QVERIFY2(frmzol14().DataBackup1->Restore(), at);
+            }
+            QCOMPARE(dbtest::storedRows(), restored);
+            const QStringList copies = safetyCopies(folder->path());
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
+        }
+        QVERIFY(n > 20);   // the writes of every file were among them
+    }
+
+    // A restore on a small file system: refused at once, with the figures,
+    // when the room is too little from the start; brought back and said to
+    // be unchanged when another program takes the room while it runs (the
+    // page copy fails part-way), after which the next restore goes through.
+    void restoreOnASmallDisk_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足";
+        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满";
+    }
+    void restoreOnASmallDisk()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(bool, takenMeanwhile);
+        QFETCH(QString, says);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        makeBackup(backup, {QStringLiteral("CREATE TABLE 用户信息 (%1)")}, QStringLiteral("55"), QStringLiteral("NULL"));
+        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
+            "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, hex(randomblob(350)) FROM n")));
+        const SmallDisk disk(folder->file(QStringLiteral("disk")), size);
+        if (!disk.mounted)
+            QSKIP("mounting a file system is not allowed here");
+        const RestoreSeams reset{folder->path()};
+        setProgramFolder(disk.path);
+        storeTests({QStringLiteral("旧1 男 1 1 1 1"), QStringLiteral("旧2 女 1 1 1 1")});
+        const QByteArray before = dbtest::fileBytes(databasePath());
+        const QString filler = folder->file(QStringLiteral("disk/filler"));
+        bool filled = !takenMeanwhile;
+        setBeforeRestoreLock([&] {
+            if (filled)
+                return;
+            filled = true;
+            struct statvfs fs {};
+            ::statvfs(QFile::encodeName(disk.path).constData(), &fs);
+            // Room for the new file and half of what zol.mdb grows by.
+            qint64 left = qint64(fs.f_bavail) * fs.f_frsize - QFileInfo(backup).size() * 3 / 2;
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (const QByteArray block(1 << 16, 'x'); left > 0; left -= block.size())
+                f.write(block);
+        });
+        const bool done = restoreDatabase(databasePath(), backup);
+        const QString said = dialogs->last().prompt;
+        QVERIFY2(!done && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
+        QCOMPARE(dbtest::fileBytes(databasePath()), before);
+        // Nothing the restore made is left.
+        QVERIFY(QFile::remove(filler) == takenMeanwhile);
+        QCOMPARE(QDir(disk.path).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zol.mdb")});
+        if (takenMeanwhile) {
+            dialogs->fileAnswers = {backup};
+            dialogs->messageAnswers = {vbOK};
+            QVERIFY(frmzol14().DataBackup1->Restore());
+            QCOMPARE(dbtest::rowCount(), 7002);
+        }
+    }
+
+    // A database that is not sound any more: damaged (text in its place,
+    // cut short, garbage after its first page) or left half-written by a
+    // save that was cut off, with the engine's journal beside it. The
+    // restore restores the backup; a damaged file is said in the question
+    // and kept byte for byte, readable by its owner alone, under the name
+    // the outcome gives; a half-written one is undone by the engine first.
+    void restoreOverAnUnsoundDatabase_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("overwritten with text") << "text";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("garbage after the first page") << "garbage";
+        QTest::newRow("half-written, journal beside it") << "journal";
+    }
+    void restoreOverAnUnsoundDatabase()
+    {
+        QFETCH(QString, damage);
+        storeManyTests(50);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        const QList<QStringList> expected = dbtest::storedRows();
+        QByteArray bytes = dbtest::fileBytes(databasePath());
+        if (damage == QLatin1String("text")) {
+            bytes = "姓名,性别\n张三,男\n";
+        } else if (damage == QLatin1String("cut")) {
+            bytes.truncate(bytes.size() / 2);
+        } else if (damage == QLatin1String("garbage")) {
+            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
+        } else {
+            dbtest::RawConnection writer(databasePath());
+            QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size=1")));
+            QVERIFY(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(writer.exec(QStringLiteral("UPDATE 用户信息 SET P评价 = P评价 || P评价")));
+            bytes = dbtest::fileBytes(databasePath());
+            QVERIFY(zoltest::writeFile(folder->file(QStringLiteral("journal")),
+                                       dbtest::fileBytes(databasePath() + QStringLiteral("-journal"))));
+            QVERIFY(writer.exec(QStringLiteral("ROLLBACK")));
+        }
+        QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        const bool damaged = damage != QLatin1String("journal");
+        if (!damaged)
+            QVERIFY(QFile::rename(folder->file(QStringLiteral("journal")), databasePath() + QStringLiteral("-journal")));
+
+        dialogs->fileAnswers = {backup};
+        dialogs->messageAnswers = {vbOK};
+        QVERIFY(frmzol14().DataBackup1->Restore());
+        const QList<DialogCall> shown = messages(*dialogs);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].prompt.contains(QStringLiteral("损坏")), damaged);
+        QCOMPARE(dbtest::storedRows(), expected);
+        const QString kept = keptName(shown[1].prompt);
+        if (damaged) {
+            QCOMPARE(dbtest::fileBytes(kept), bytes);
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        } else {
+            QCOMPARE(dbtest::storedRows(kept), expected);
+        }
+    }
+
+    // Another copy saves just as the restore is about to take its lock: the
+    // restore reads the largest key again, so that no restored test takes
+    // the key under which that copy's window knows its own.
+    void saveJustBeforeTheLock()
+    {
+        storeManyTests(5);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        QVariant key;
+        const RestoreSeams reset{folder->path()};
+        setBeforeRestoreLock([&] {
+            if (key.isValid())
+                return;
+            const auto other = Database::OpenDatabase();
+            QVERIFY(other && other->InsertRow(testRecordTable(), {{QStringLiteral("姓名"), QStringLiteral("乙")}}, &key));
+        });
+        QString safety;
+        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        QVERIFY(key.isValid());
+        QVERIFY(sqlValue(databasePath(), QStringLiteral("SELECT min(rowid) FROM 用户信息")).toLongLong() > key.toLongLong());
+        QCOMPARE(dbtest::storedRows(safety).last().first(), QStringLiteral("乙"));
     }
 
     // Where a backup may go: a new or an existing file, never the database
