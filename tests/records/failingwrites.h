@@ -1,8 +1,8 @@
-// A file layer of the engine's that makes one chosen write fail, so that a
+// A file layer of the engine's that makes a chosen write fail, so that a
 // test can see what a failed write leaves behind. It passes everything on to
 // the system's own layer and counts the writes (writes, truncations, syncs)
 // of every file opened while it is installed; the n-th fails as a full disk
-// or a disk error would. It is the engine's default for its lifetime, so
+// or a disk error would, or the n-th and every one after it. It is the engine's default for its lifetime, so
 // that every connection opened meanwhile, and every file written through
 // the engine's layer, goes through it.
 #pragma once
@@ -14,6 +14,7 @@ namespace failingwrites {
 
 inline std::atomic<int> counted{0};
 inline std::atomic<int> failAt{0};
+inline std::atomic<bool> failOn{false};
 inline sqlite3_vfs* underneath = nullptr;
 
 struct File {
@@ -24,7 +25,11 @@ struct File {
 inline sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
 // SQLITE_OK, or the error of the write that is to fail.
-inline int next(int error) { return ++counted == failAt ? error : SQLITE_OK; }
+inline int next(int error)
+{
+    const int n = ++counted;
+    return failAt > 0 && (n == failAt || (failOn && n > failAt)) ? error : SQLITE_OK;
+}
 
 inline const sqlite3_io_methods methods = {
     3,
@@ -62,7 +67,7 @@ inline const sqlite3_io_methods methods = {
 // Installed for its lifetime; failAt 0 fails nothing (and only counts).
 struct Installed {
     sqlite3_vfs vfs;
-    explicit Installed(int n)
+    explicit Installed(int n, bool andAfter = false)
     {
         underneath = sqlite3_vfs_find(nullptr);
         vfs = *underneath;
@@ -77,6 +82,7 @@ struct Installed {
         };
         counted = 0;
         failAt = n;
+        failOn = andAfter;
         sqlite3_vfs_register(&vfs, 1);
     }
     ~Installed() { sqlite3_vfs_unregister(&vfs); }

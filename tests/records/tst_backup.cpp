@@ -481,11 +481,21 @@ private slots:
 
     // A restore whose n-th write fails, for every n until one goes through
     // (the writes of the engine's journal, of zol.mdb, of the new file and of
-    // the safety copy): either the backup is restored, or zol.mdb is byte for
-    // byte as it was, without a journal beside it, and no safety copy is
-    // left; the message says which, and the next restore goes through.
+    // the safety copy), and with it every write after it (a disk that is
+    // full): the backup is restored; or zol.mdb is byte for byte as it was,
+    // readable as it is, and no safety copy is left; or the message says
+    // that zol.mdb could not be shown to be as it was and names the safety
+    // copy, which holds its tests. The next restore goes through and keeps
+    // the tests zol.mdb held.
+    void restoreFailingAtEveryWrite_data()
+    {
+        QTest::addColumn<bool>("andAfter");
+        QTest::newRow("one write fails") << false;
+        QTest::newRow("every write from then on fails") << true;
+    }
     void restoreFailingAtEveryWrite()
     {
+        QFETCH(bool, andAfter);
         storeManyTests(20);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
@@ -506,20 +516,28 @@ private slots:
             dialogs->clear();
             bool done = false;
             {
-                failingwrites::Installed failing(n);
+                failingwrites::Installed failing(n, andAfter);
                 done = restoreDatabase(databasePath(), backup);
                 failed = failing.failed();
             }
-            const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(dialogs->last().prompt).toUtf8();
+            const QString said = dialogs->last().prompt;
+            const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(said).toUtf8();
             const char* at = text.constData();
             // Looked at before anything else opens zol.mdb (which would let
             // the engine undo a half-done write).
             QVERIFY2(done == dialogs->calls.isEmpty(), at);
-            if (!done) {
-                QVERIFY2(dialogs->last().prompt.contains(QStringLiteral("保持原样")), at);
+            if (!done && said.contains(QStringLiteral("保持原样"))) {
                 QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
                 QVERIFY2(readsAsItIs(databasePath()), at);
                 QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
+            } else if (!done) {
+                QVERIFY2(andAfter && said.contains(QStringLiteral("无法确认")), at);
+                const QString kept = QRegularExpression(QStringLiteral("另存的文件 (.+) 中")).match(said).captured(1);
+                QVERIFY2(kept.isEmpty() || dbtest::storedRows(kept) == held, at);
+                if (!kept.isEmpty())
+                    QVERIFY(QFile::remove(kept));
+            }
+            if (!done) {
                 // The next restore, as the window makes it.
                 dialogs->fileAnswers = {backup};
                 dialogs->messageAnswers = {vbOK};
