@@ -15,10 +15,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace zol;
@@ -99,39 +100,6 @@ bool readsAsItIs(const QString& path)
     sqlite3_close(db);
     return rc == SQLITE_OK;
 }
-
-// The name an outcome message gives a file it kept ("…另存为 <path>。").
-QString keptName(const QString& said)
-{
-    return QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(said).captured(1);
-}
-
-// Whatever a test changed for the restores goes back to the fixture's.
-struct RestoreSeams {
-    QString folder;
-    ~RestoreSeams()
-    {
-        setBeforeRestoreLock({});
-        setProgramFolder(folder);
-    }
-};
-
-// A file system of its own, of the given size, for the program folder;
-// gone again with the object. Not there when mounting is not allowed.
-struct SmallDisk {
-    QString path;
-    bool mounted = false;
-    SmallDisk(const QString& at, const QByteArray& size) : path(at)
-    {
-        QDir().mkpath(path);
-        mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
-    }
-};
 
 } // namespace
 
@@ -573,23 +541,25 @@ private slots:
         QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
             "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, hex(randomblob(350)) FROM n")));
-        const SmallDisk disk(folder->file(QStringLiteral("disk")), size);
-        if (!disk.mounted)
+        const QString disk = folder->file(QStringLiteral("disk"));
+        const QByteArray mountPoint = QFile::encodeName(disk);
+        if (!QDir().mkpath(disk) || ::mount("tmpfs", mountPoint, "tmpfs", 0, "size=" + size) != 0)
             QSKIP("mounting a file system is not allowed here");
-        const RestoreSeams reset{folder->path()};
-        setProgramFolder(disk.path);
+        const auto reset = qScopeGuard([&] {
+            setBeforeRestoreLock({});
+            setProgramFolder(folder->path());
+            ::umount2(mountPoint, MNT_DETACH);
+        });
+        setProgramFolder(disk);
         storeTests({QStringLiteral("旧1 男 1 1 1 1"), QStringLiteral("旧2 女 1 1 1 1")});
         const QByteArray before = dbtest::fileBytes(databasePath());
         const QString filler = folder->file(QStringLiteral("disk/filler"));
         bool filled = !takenMeanwhile;
         setBeforeRestoreLock([&] {
-            if (filled)
+            if (std::exchange(filled, true))
                 return;
-            filled = true;
-            struct statvfs fs {};
-            ::statvfs(QFile::encodeName(disk.path).constData(), &fs);
             // Room for the new file and half of what zol.mdb grows by.
-            qint64 left = qint64(fs.f_bavail) * fs.f_frsize - QFileInfo(backup).size() * 3 / 2;
+            qint64 left = QStorageInfo(disk).bytesAvailable() - QFileInfo(backup).size() * 3 / 2;
             QFile f(filler);
             QVERIFY(f.open(QIODevice::WriteOnly));
             for (const QByteArray block(1 << 16, 'x'); left > 0; left -= block.size())
@@ -601,7 +571,7 @@ private slots:
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         // Nothing the restore made is left.
         QVERIFY(QFile::remove(filler) == takenMeanwhile);
-        QCOMPARE(QDir(disk.path).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zol.mdb")});
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zol.mdb")});
         if (takenMeanwhile) {
             dialogs->fileAnswers = {backup};
             dialogs->messageAnswers = {vbOK};
@@ -660,7 +630,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].prompt.contains(QStringLiteral("损坏")), damaged);
         QCOMPARE(dbtest::storedRows(), expected);
-        const QString kept = keptName(shown[1].prompt);
+        const QString kept = QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(shown[1].prompt).captured(1);
         if (damaged) {
             QCOMPARE(dbtest::fileBytes(kept), bytes);
             struct stat info {};
@@ -680,7 +650,7 @@ private slots:
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         QVariant key;
-        const RestoreSeams reset{folder->path()};
+        const auto reset = qScopeGuard([] { setBeforeRestoreLock({}); });
         setBeforeRestoreLock([&] {
             if (key.isValid())
                 return;
