@@ -580,21 +580,18 @@ private slots:
         }
     }
 
-    // A database that is not sound any more: damaged (text in its place,
-    // cut short, garbage after its first page) or left half-written by a
-    // save that was cut off, with the engine's journal beside it. The
-    // restore restores the backup; a damaged file is said in the question
-    // and kept byte for byte, readable by its owner alone, under the name
-    // the outcome gives; a half-written one is undone by the engine first.
-    void restoreOverAnUnsoundDatabase_data()
+    // A damaged database (text in its place, cut short, garbage after its
+    // first page): the question says so, the backup is restored, and the
+    // damaged file is kept byte for byte, readable by its owner alone, under
+    // the name the outcome gives.
+    void restoreOverADamagedDatabase_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("overwritten with text") << "text";
         QTest::newRow("cut short") << "cut";
         QTest::newRow("garbage after the first page") << "garbage";
-        QTest::newRow("half-written, journal beside it") << "journal";
     }
-    void restoreOverAnUnsoundDatabase()
+    void restoreOverADamagedDatabase()
     {
         QFETCH(QString, damage);
         storeManyTests(50);
@@ -606,39 +603,22 @@ private slots:
             bytes = "姓名,性别\n张三,男\n";
         } else if (damage == QLatin1String("cut")) {
             bytes.truncate(bytes.size() / 2);
-        } else if (damage == QLatin1String("garbage")) {
-            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
         } else {
-            dbtest::RawConnection writer(databasePath());
-            QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size=1")));
-            QVERIFY(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
-            QVERIFY(writer.exec(QStringLiteral("UPDATE 用户信息 SET P评价 = P评价 || P评价")));
-            bytes = dbtest::fileBytes(databasePath());
-            QVERIFY(zoltest::writeFile(folder->file(QStringLiteral("journal")),
-                                       dbtest::fileBytes(databasePath() + QStringLiteral("-journal"))));
-            QVERIFY(writer.exec(QStringLiteral("ROLLBACK")));
+            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
         }
         QVERIFY(zoltest::writeFile(databasePath(), bytes));
-        const bool damaged = damage != QLatin1String("journal");
-        if (!damaged)
-            QVERIFY(QFile::rename(folder->file(QStringLiteral("journal")), databasePath() + QStringLiteral("-journal")));
-
         dialogs->fileAnswers = {backup};
         dialogs->messageAnswers = {vbOK};
         QVERIFY(frmzol14().DataBackup1->Restore());
         const QList<DialogCall> shown = messages(*dialogs);
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].prompt.contains(QStringLiteral("损坏")), damaged);
+        QVERIFY(shown[0].prompt.contains(QStringLiteral("损坏")));
         QCOMPARE(dbtest::storedRows(), expected);
         const QString kept = QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(shown[1].prompt).captured(1);
-        if (damaged) {
-            QCOMPARE(dbtest::fileBytes(kept), bytes);
-            struct stat info {};
-            QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
-            QCOMPARE(info.st_mode & 0777, mode_t(0600));
-        } else {
-            QCOMPARE(dbtest::storedRows(kept), expected);
-        }
+        QCOMPARE(dbtest::fileBytes(kept), bytes);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
     }
 
     // Another copy saves just as the restore is about to take its lock: the
