@@ -196,9 +196,7 @@ bool DataBackup::Restore()
                : QStringLiteral("所选备份文件 %1 中有 %2 条测试记录。\n"
                                 "现有的数据库文件 %3 已经损坏，读不出其中的测试记录。恢复时先把这个损坏的文件"
                                 "原样另存一份放在它旁边，再用备份中的记录替换它。确定要恢复吗？")
-                     .arg(shownPath(source))
-                     .arg(chosen.rows)
-                     .arg(shownPath(current));
+                     .arg(shownPath(source), QString::number(chosen.rows), shownPath(current));
     if (MsgBox(question, vbOKCancel | vbInformation, QStringLiteral("询问")) != vbOK)
         return false;
 
