@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -154,19 +155,7 @@ std::optional<QVariant> convertText(const QString& path, const QString& field, F
     ValueFault fault{};
     if (auto value = storedValue(kind, text, &fault))
         return value;
-    switch (fault) {
-    case ValueFault::NotANumber:
-        *message = QStringLiteral("无法保存到数据库文件 %1：字段“%2”要求一个整数，“%3”不是数字。");
-        break;
-    case ValueFault::OutOfRange:
-        *message = QStringLiteral("无法保存到数据库文件 %1：字段“%2”的值“%3”超出了允许的范围。");
-        break;
-    case ValueFault::NotADate:
-        *message = QStringLiteral("无法保存到数据库文件 %1：字段“%2”要求一个日期（例如 2026-03-07），"
-                                  "“%3”不是有效的日期。");
-        break;
-    }
-    *message = message->arg(shownPath(path), field, text);
+    *message = QStringLiteral("无法保存到数据库文件 %1：%2。").arg(shownPath(path), refusedValueText(field, text, fault));
     return std::nullopt;
 }
 
@@ -225,6 +214,27 @@ std::optional<QVariant> storedValue(FieldKind kind, const QString& text, ValueFa
     }
     }
     return std::nullopt;
+}
+
+QString refusedValueText(const QString& field, const QString& text, ValueFault fault)
+{
+    switch (fault) {
+    case ValueFault::NotANumber:
+        return QStringLiteral("字段“%1”要求一个整数，“%2”不是数字").arg(field, text);
+    case ValueFault::OutOfRange:
+        return QStringLiteral("字段“%1”的值“%2”超出了允许的范围").arg(field, text);
+    case ValueFault::NotADate:
+        return QStringLiteral("字段“%1”要求一个日期（例如 2026-03-07），“%2”不是有效的日期").arg(field, text);
+    }
+    return QString();
+}
+
+QString keysUsedUpText(const QString& path, DatabaseWork work)
+{
+    const QString said = QStringLiteral("数据库文件 %1 中的记录编号已经用尽（其中一条记录占用了最大的编号），"
+                                        "无法再添加记录。")
+                             .arg(shownPath(path));
+    return work == DatabaseWork::Save ? said + QStringLiteral("这次的数据没有保存，已经保存的记录不受影响。") : said;
 }
 
 QString testRecordFigure(const QString& expression, const QString& alias, const QString& where)
@@ -857,12 +867,37 @@ bool Database::InsertRow(const QString& table, const FieldTexts& values, QVarian
                            marks.join(QStringLiteral(", ")));
         }
         QSqlQuery q(db_);
-        if (!run(q, sql, params))
-            return false;
+        if (!q.prepare(sql))
+            return report(q.lastError());
+        for (const QVariant& p : params)
+            q.addBindValue(boundValue(p));
+        if (!q.exec()) {
+            // The engine says "full" also when the key after the largest
+            // one used would be beyond the largest it can give.
+            if (sqliteCode(q.lastError()) == kFull && keysUsedUp(table)) {
+                ErrorBox(keysUsedUpText(path_, DatabaseWork::Save));
+                return false;
+            }
+            return report(q.lastError());
+        }
         if (newKey)
             *newKey = q.lastInsertId();
         return true;
     });
+}
+
+bool Database::keysUsedUp(const QString& table)
+{
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    QSqlQuery q(db_);
+    if (q.exec(QStringLiteral("SELECT max(%1) FROM %2").arg(recordKeyExpression(), quoteIdentifier(table)))
+        && q.next() && q.value(0).toLongLong() == kLargest)
+        return true;
+    // A table with AUTOINCREMENT never gives a key again, not even one
+    // whose row is gone; a file without such a table has no sequence.
+    q.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"));
+    q.addBindValue(table);
+    return q.exec() && q.next() && q.value(0).toLongLong() == kLargest;
 }
 
 bool Database::UpdateRow(const QString& table, const QVariant& key, const FieldTexts& values)

@@ -147,6 +147,15 @@ enum class ValueFault { NotANumber, OutOfRange, NotADate };
 // engine's to judge.
 std::optional<QVariant> storedValue(FieldKind kind, const QString& text, ValueFault* fault);
 
+// Why a text does not go into a field, in the words of a save and a restore
+// alike ("字段“粗份P”要求一个整数，“abc”不是数字"); each puts it into a
+// sentence of its own.
+QString refusedValueText(const QString& field, const QString& text, ValueFault fault);
+
+// Said when a row would need a key after the largest one the engine can
+// give (a row that another program stored under it holds it).
+QString keysUsedUpText(const QString& path, DatabaseWork work);
+
 // One move among count rows, as a recordset and a data control make it. A
 // place may lie on a deleted row (onDeletedRow): the gap it left, from which
 // a move goes to the row on either side. Moves stop one place before the
@@ -280,6 +289,9 @@ public:
 
 private:
     Database(const QString& path, bool readOnly);
+    // Whether the table's next key would lie beyond the largest the engine
+    // can give.
+    bool keysUsedUp(const QString& table);
     // Opens the connection, then checks for the table and, when createTable
     // allows, creates it.
     [[nodiscard]] bool setUp(bool createTable, QString* message);

@@ -10,19 +10,24 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zol {
@@ -235,13 +240,16 @@ quint32 changeCounter(sqlite3_file* file)
 // A copy of the bytes of a database file whose connection holds its
 // exclusive lock (so that they are one committed state), read through that
 // connection's own file: another descriptor of the file, once closed, would
-// take this process's locks on it with it. Written under a passing name and
-// renamed when complete.
+// take this process's locks on it with it. Written under a passing name,
+// readable by its owner alone (it holds the tests), through the engine's own
+// file layer like every other file of a restore (so that a failure comes as
+// the engine's code, a full disk say), and renamed when complete.
 bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error)
 {
     sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-        *error = stepError(SQLITE_IOERR);
+    int rc = file->pMethods->xFileSize(file, &size);
+    if (rc != SQLITE_OK) {
+        *error = stepError(rc);
         return false;
     }
     std::unique_ptr<PartFile> part = PartFile::besideTarget(target);
@@ -249,33 +257,29 @@ bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error)
         *error = systemError(errno);
         return false;
     }
-    // Written through the descriptor the part was made with, so that a
-    // failure's errno is the write's own (a full disk, say).
-    const int fd = part->handle();
-    QByteArray buffer(4 << 20, Qt::Uninitialized);
-    bool ok = true;
-    for (sqlite3_int64 at = 0; ok && at < size;) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
+    auto* out = reinterpret_cast<sqlite3_file*>(space.get());
+    // The engine's names end in more than one zero byte.
+    const QByteArray name = QFile::encodeName(part->path()) + QByteArray(3, '\0');
+    rc = vfs->xOpen(vfs, name.constData(), out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB, nullptr);
+    // The engine's file layer reads and writes at most a page at a time
+    // (64 KB).
+    QByteArray buffer(rc == SQLITE_OK ? 1 << 16 : 0, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size; at += buffer.size()) {
         const int n = int(qMin<sqlite3_int64>(buffer.size(), size - at));
-        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
-            *error = stepError(SQLITE_IOERR);
-            ok = false;
-        }
-        for (int done = 0; ok && done < n;) {
-            const ssize_t w = ::pwrite(fd, buffer.constData() + done, size_t(n - done), at + done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                *error = systemError(w < 0 ? errno : ENOSPC);
-                ok = false;
-            } else {
-                done += int(w);
-            }
-        }
-        at += n;
+        rc = file->pMethods->xRead(file, buffer.data(), n, at);
+        if (rc == SQLITE_OK)
+            rc = out->pMethods->xWrite(out, buffer.constData(), n, at);
     }
-    if (ok && (::fsync(fd) != 0
-               || std::rename(QFile::encodeName(part->path()).constData(), QFile::encodeName(target).constData())
-                      != 0)) {
+    if (rc == SQLITE_OK)
+        rc = out->pMethods->xSync(out, SQLITE_SYNC_NORMAL);
+    if (out->pMethods)
+        out->pMethods->xClose(out);
+    bool ok = rc == SQLITE_OK;
+    if (!ok)
+        *error = stepError(rc);
+    else if (std::rename(name.constData(), QFile::encodeName(target).constData()) != 0) {
         *error = systemError(errno);
         ok = false;
     }
@@ -309,13 +313,26 @@ struct BackupTests {
     int rows = 0;
 };
 
+// Whether an error of the engine says that the file is no database, or that
+// its pages are damaged.
+bool isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
+}
+
 // Reads what a backup file holds; *problem says what is wrong when false.
-bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QString* problem)
+// With damaged, the file is the database itself: *damaged says whether it
+// is damaged, and a read-only database does not speak of its journal.
+bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QString* problem,
+                bool* damaged = nullptr)
 {
     const QString shown = shownPath(path);
     auto failed = [&](sqlite3* h) {
         const int code = sqlite3_extended_errcode(h);
-        if (code == SQLITE_READONLY_ROLLBACK)
+        if (damaged) {
+            *damaged = isDamage(code);
+            *problem = describeDatabaseError(engineError(h), path, DatabaseWork::Restore);
+        } else if (code == SQLITE_READONLY_ROLLBACK)
             *problem = QStringLiteral("文件 %1 没有写完：写它的程序在写入中途被停止了，"
                                       "旁边还留着它未完成的日志文件。")
                            .arg(shown);
@@ -434,28 +451,28 @@ bool isStoredDate(const char* s, int n)
 
 // Binds a value of the backup into slot of the insert as a save stores it:
 // whole numbers for the scores, yyyy-MM-dd for the date. False with *why
-// (what is wrong with the value) when a save would refuse it.
-bool bindConverted(sqlite3_stmt* insert, int slot, FieldKind kind, sqlite3_stmt* read, int column, QString* why)
+// (what is wrong with the value of the field) when a save would refuse it.
+bool bindConverted(sqlite3_stmt* insert, int slot, FieldKind kind, sqlite3_stmt* read, int column,
+                   const QString& field, QString* why)
 {
     const int type = sqlite3_column_type(read, column);
     if (type == SQLITE_NULL)
         return sqlite3_bind_null(insert, slot) == SQLITE_OK;
     if (type == SQLITE_BLOB) {
-        *why = QStringLiteral("是二进制数据，不是文字");
+        *why = QStringLiteral("字段“%1”是二进制数据，不是文字").arg(field);
         return false;
     }
     // Texts stay valid until the next row is read, after the insert has run.
     if (kind == FieldKind::Integer && type == SQLITE_INTEGER) {
         const qint64 n = sqlite3_column_int64(read, column);
         if (n < INT32_MIN || n > INT32_MAX) {
-            *why = QStringLiteral("的值“%1”超出了允许的范围").arg(n);
+            *why = refusedValueText(field, QString::number(n), ValueFault::OutOfRange);
             return false;
         }
         return sqlite3_bind_int64(insert, slot, n) == SQLITE_OK;
     }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
     const int bytes = sqlite3_column_bytes(read, column);
-    auto shown = [&] { return QStringLiteral("“%1”").arg(QString::fromUtf8(text, qMin(bytes, 60))); };
     if (kind == FieldKind::Text || (kind == FieldKind::Date && isStoredDate(text, bytes)))
         return sqlite3_bind_text(insert, slot, text, bytes, SQLITE_STATIC) == SQLITE_OK;
     ValueFault fault = ValueFault::OutOfRange;
@@ -467,17 +484,7 @@ bool bindConverted(sqlite3_stmt* insert, int slot, FieldKind kind, sqlite3_stmt*
         value = storedValue(kind, QString::fromUtf8(text, bytes), &fault);
     }
     if (!value) {
-        switch (fault) {
-        case ValueFault::NotANumber:
-            *why = QStringLiteral("的值%1不是数字（要求一个整数）").arg(shown());
-            break;
-        case ValueFault::OutOfRange:
-            *why = QStringLiteral("的值%1超出了允许的范围").arg(shown());
-            break;
-        case ValueFault::NotADate:
-            *why = QStringLiteral("的值%1不是有效的日期").arg(shown());
-            break;
-        }
+        *why = refusedValueText(field, QString::fromUtf8(text, qMin(bytes, 60)), fault);
         return false;
     }
     if (value->isNull())
@@ -574,11 +581,11 @@ struct OpsProgress {
 };
 
 // Fills the file that out writes (new, empty, of the program's own layout
-// but for its indexes) with the rows of the backup, keys from firstKey on,
-// and makes the indexes. *message says what failed.
+// but for its indexes) with the rows of the backup, keys after lastKey, and
+// makes the indexes. *message says what failed.
 bool buildTests(sqlite3* out, const QString& livePath, const RawFile& backup,
                 const QString& backupPath, const BackupTests& tests, const QStringList& indexes,
-                qint64 firstKey, const Progress& progress, int from, int* rows, QString* message)
+                qint64 lastKey, const Progress& progress, int from, int* rows, QString* message)
 {
     auto engineFailed = [&](sqlite3* h, const QString& path) {
         *message = describeDatabaseError(engineError(h), path, DatabaseWork::Restore);
@@ -596,7 +603,7 @@ bool buildTests(sqlite3* out, const QString& livePath, const RawFile& backup,
     const std::unique_ptr<sqlite3, void (*)(sqlite3*)> detach(attached ? out : nullptr, [](sqlite3* h) {
         exec(h, QStringLiteral("DETACH %1").arg(kAttached));
     });
-    if (!exec(out, QStringLiteral("BEGIN")) || !setSequence(out, firstKey - 1))
+    if (!exec(out, QStringLiteral("BEGIN")) || !setSequence(out, lastKey))
         return engineFailed(out, livePath);
 
     const QStringList& fields = testRecordFields();
@@ -639,7 +646,7 @@ bool buildTests(sqlite3* out, const QString& livePath, const RawFile& backup,
         count = sqlite3_changes(out);
         copied = !check.converted;
         if (!copied && !(exec(out, QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(testRecordTable())))
-                         && setSequence(out, firstKey - 1)))
+                         && setSequence(out, lastKey)))
             return engineFailed(out, livePath);
     }
     if (!copied && !copyRowByRow(out, livePath, backup, backupPath, tests, kinds, columns, &count, message))
@@ -682,11 +689,11 @@ bool copyRowByRow(sqlite3* live, const QString& livePath, const RawFile& backup,
     while ((rc = read.step()) == SQLITE_ROW) {
         for (int f = 0; f < fields.size(); ++f) {
             QString why;
-            if (!bindConverted(insert.get(), f + 1, kinds[f], read.get(), f, &why)) {
-                *message = QStringLiteral("备份文件 %1 中第 %2 条测试记录的字段“%3”%4。")
+            if (!bindConverted(insert.get(), f + 1, kinds[f], read.get(), f, fields[f], &why)) {
+                *message = QStringLiteral("备份文件 %1 中第 %2 条测试记录的%3。")
                                .arg(shownPath(backupPath))
                                .arg(count + 1)
-                               .arg(fields[f], why);
+                               .arg(why);
                 return false;
             }
         }
@@ -725,6 +732,185 @@ bool attachPlainBackup(sqlite3* live, const RawFile& in, const QString& path)
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     sqlite3_bind_text(attach.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     return attach && attach.step() == SQLITE_DONE;
+}
+
+// Called just before a restore takes the lock (setBeforeRestoreLock).
+std::function<void()>& beforeLockHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A name beside the database at path that no file has yet:
+// "zol-<what>-<date>-<time>.mdb", with a number more when that is taken.
+QString keptCopyPath(const QString& path, const QString& what)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = info.absoluteDir().filePath(
+        QStringLiteral("%1-%2-%3.%4").arg(info.completeBaseName(), what, stamp, info.suffix()));
+    for (int i = 2; QFileInfo::exists(name); ++i)
+        name = info.absoluteDir().filePath(QStringLiteral("%1-%2-%3-%4.%5")
+                                               .arg(info.completeBaseName(), what, stamp)
+                                               .arg(i)
+                                               .arg(info.suffix()));
+    return name;
+}
+
+// The room free for this user on the file system that holds folder, in
+// bytes; -1 when it cannot be told.
+qint64 freeRoom(const QString& folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+// Megabytes to one decimal, rounded up or down.
+QString megabytes(qint64 bytes, bool up)
+{
+    const double tenths = double(bytes) / (1 << 20) * 10;
+    return QString::number((up ? std::ceil(tenths) : std::floor(tenths)) / 10, 'f', 1);
+}
+
+// The superuser may write anything; a file or folder without write
+// permission bits is still meant to be left alone (as the database does).
+bool mayWrite(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable()
+           && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+// Takes the exclusive lock of a database file as the engine's writes take
+// it, waiting for another copy as long as a save would.
+bool lockExclusive(sqlite3_file* file)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int lock : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE}) {
+        int rc;
+        while ((rc = file->pMethods->xLock(file, lock)) == SQLITE_BUSY && waited.elapsed() < busyWaitMilliseconds())
+            QThread::msleep(10);
+        if (rc != SQLITE_OK) {
+            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the new file of a restore the program's layout but for the indexes
+// (made after the rows). It is thrown away on any failure and needs no
+// journal; its index is sorted by helper threads. pageSize: the database's,
+// or 0 for the engine's own.
+bool prepareNewFile(sqlite3* out, int pageSize, const QStringList& indexes)
+{
+    const int sorters = qBound(0, int(std::thread::hardware_concurrency()) - 1, 4);
+    bool made = exec(out, QStringLiteral("PRAGMA journal_mode=OFF"))
+                && exec(out, QStringLiteral("PRAGMA synchronous=OFF"))
+                && exec(out, QStringLiteral("PRAGMA threads=%1").arg(sorters))
+                && (pageSize <= 0 || exec(out, QStringLiteral("PRAGMA page_size=%1").arg(pageSize)));
+    for (const QString& sql : recordTableStatements())
+        made = made && (indexes.contains(sql) || exec(out, sql));
+    return made;
+}
+
+// The stored tests, or -1 when they cannot be counted.
+qint64 testCount(sqlite3* db)
+{
+    Statement q(db, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteIdentifier(testRecordTable())));
+    return q && q.step() == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : -1;
+}
+
+// Whether the database at path is as it was when the restore took its
+// lock, after a replacement that was given up: read by a connection that
+// may write, whereupon the engine rolls back whatever the page copy wrote
+// (as it does wherever it finds its journal beside a database), it must be
+// whole, at the change counter it had then, and hold as many tests as the
+// safety copy, when there is one.
+bool broughtBack(const QString& path, quint32 counter, const QString& copy)
+{
+    const RawFile db(path, false);
+    if (!db.isOpen() || !exec(db.handle(), QStringLiteral("BEGIN")))
+        return false;
+    const qint64 tests = testCount(db.handle());
+    Statement check(db.handle(), QStringLiteral("PRAGMA integrity_check"));
+    bool back = tests >= 0 && check && check.step() == SQLITE_ROW && check.text(0) == QLatin1String("ok")
+                && fileOf(db.handle()) && changeCounter(fileOf(db.handle())) == counter;
+    exec(db.handle(), QStringLiteral("ROLLBACK"));
+    if (back && !copy.isEmpty()) {
+        const RawFile kept(copy, true);
+        back = kept.isOpen() && testCount(kept.handle()) == tests;
+    }
+    return back;
+}
+
+// The restore onto a database that is no database any more, or whose pages
+// are damaged: the page copy cannot go onto such a file, so the new file
+// takes its name once the damaged file is kept byte for byte beside it
+// (*kept). The damaged file's lock is held throughout, so that no other copy
+// writes into it meanwhile. *message says what failed; then nothing is
+// changed and nothing the restore made is left.
+bool replaceDamagedFile(const QString& current, const RawFile& in, const QString& backup,
+                        const BackupTests& tests, const Progress& progress, QString* kept, int* rows,
+                        QString* message)
+{
+    auto failed = [&](const QSqlError& error, const QString& path) {
+        *message = describeDatabaseError(error, path, DatabaseWork::Restore);
+        return false;
+    };
+    if (!mayWrite(current) || !mayWrite(folderOf(current)))
+        return failed(stepError(SQLITE_READONLY), current);
+    const RawFile held(current, false);
+    // What keys it still shows; read before the lock, which the engine
+    // would give up at the end of the read.
+    qint64 lastKey = 0;
+    largestKeyUsed(held.handle(), &lastKey);
+    if (lastKey > std::numeric_limits<qint64>::max() - tests.rows) {
+        *message = keysUsedUpText(current, DatabaseWork::Restore);
+        return false;
+    }
+    sqlite3_file* file = fileOf(held.handle());
+    if (!file || !lockExclusive(file))
+        return failed(stepError(SQLITE_BUSY), current);
+    const std::unique_ptr<sqlite3_file, void (*)(sqlite3_file*)> unlock(
+        file, [](sqlite3_file* f) { f->pMethods->xUnlock(f, SQLITE_LOCK_NONE); });
+
+    ScratchFile fresh(current);
+    if (!fresh.isOpen())
+        return failed(fresh.openError(), current);
+    const QStringList indexes =
+        recordTableStatements().filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
+    if (!prepareNewFile(fresh.handle(), 0, indexes))
+        return failed(engineError(fresh.handle()), current);
+    const QString keeping = damagedCopyPath(current);
+    QSqlError error;
+    if (!copyLockedFile(file, keeping, &error)) {
+        *message = QStringLiteral("无法先把损坏的数据库文件原样另存（%1）。%2")
+                       .arg(shownPath(keeping), describeDatabaseError(error, keeping, DatabaseWork::Restore));
+        return false;
+    }
+    // The engine's journal of the damaged file goes with it: beside the new
+    // file it would be taken for the new file's own.
+    const QString journal = current + QStringLiteral("-journal");
+    const bool journalled = QFileInfo::exists(journal);
+    auto moveJournal = [&](const QString& from, const QString& to) {
+        return !journalled || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    bool done = buildTests(fresh.handle(), current, in, backup, tests, indexes, lastKey, progress, 0, rows, message);
+    if (done && !moveJournal(journal, keeping + QStringLiteral("-journal")))
+        done = failed(systemError(errno), current);
+    if (done && !fresh.keepAs(current, &error)) {
+        moveJournal(keeping + QStringLiteral("-journal"), journal);
+        done = failed(error, current);
+    }
+    if (!done)
+        QFile::remove(keeping);
+    else
+        *kept = keeping;
+    return done;
 }
 
 } // namespace
@@ -811,22 +997,32 @@ bool backupDatabase(const QString& source, const QString& target, int* rows, con
     return true;
 }
 
-QString safetyCopyPath(const QString& path)
+QString safetyCopyPath(const QString& path) { return keptCopyPath(path, QStringLiteral("恢复前")); }
+
+QString damagedCopyPath(const QString& path) { return keptCopyPath(path, QStringLiteral("损坏")); }
+
+BackupCheck checkDatabaseFile(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = info.absoluteDir().filePath(
-        QStringLiteral("%1-恢复前-%2.%3").arg(info.completeBaseName(), stamp, info.suffix()));
-    for (int i = 2; QFileInfo::exists(name); ++i)
-        name = info.absoluteDir().filePath(QStringLiteral("%1-恢复前-%2-%3.%4")
-                                               .arg(info.completeBaseName(), stamp)
-                                               .arg(i)
-                                               .arg(info.suffix()));
-    return name;
+    BackupCheck check;
+    const RawFile file(path, false);
+    BackupTests tests;
+    check.ok = openBackup(file, path, &tests, &check.problem, &check.damaged);
+    check.rows = tests.rows;
+    // The restore reads the largest key too, which only the rows' own
+    // pages hold.
+    qint64 largest = 0;
+    if (check.ok && !largestKeyUsed(file.handle(), &largest)) {
+        check.ok = false;
+        check.damaged = isDamage(sqlite3_extended_errcode(file.handle()));
+        check.problem = describeDatabaseError(engineError(file.handle()), path, DatabaseWork::Restore);
+    }
+    return check;
 }
 
+void setBeforeRestoreLock(std::function<void()> hook) { beforeLockHook() = std::move(hook); }
+
 bool restoreDatabase(const QString& current, const QString& backup, QString* safety, int* rows,
-                     const Progress& progress)
+                     const Progress& progress, bool replaceDamaged)
 {
     const QString unchanged = QStringLiteral("数据没有恢复，数据库文件 %1 保持原样。").arg(shownPath(current));
     auto refuse = [&](const QString& why) {
@@ -848,6 +1044,52 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
     if (!openBackup(in, backup, &tests, &problem))
         return refuse(problem);
     const bool existed = QFileInfo(current).isFile();
+    // A file that is no database any more, or whose pages are damaged, shows
+    // it in what the restore reads first. Read by a connection that may
+    // write, so that the engine first undoes a write that was cut off.
+    int damage = SQLITE_OK;
+    if (existed) {
+        const RawFile probe(current, false);
+        qint64 largest = 0;
+        if (!probe.isOpen() || !largestKeyUsed(probe.handle(), &largest))
+            damage = sqlite3_extended_errcode(probe.handle());
+    }
+    const bool damaged = isDamage(damage);
+    if (damaged && !replaceDamaged)
+        return refuseFor(stepError(damage));
+
+    // All that the restore writes is beside the database, and all of it is
+    // there at once at the end of the page copy: the new file (not larger
+    // than the backup), the safety copy and the engine's journal (each as
+    // large as the database at most), and the database grown to the new
+    // size. A damaged file is only kept and renamed over.
+    const qint64 have = existed ? QFileInfo(current).size() : 0;
+    const qint64 made = QFileInfo(backup).size();
+    const qint64 needed =
+        damaged ? made + have : made + 2 * have + have / 256 + qMax<qint64>(0, made - have);
+    const qint64 room = freeRoom(folderOf(current));
+    if (room >= 0 && needed > room)
+        return refuse(QStringLiteral("磁盘空间不足：恢复需要在 %1 所在的磁盘上使用约 %2 MB 的空间"
+                                     "（新的数据库文件、现有数据的另存副本和替换时的临时数据），"
+                                     "而这个磁盘只剩下 %3 MB。请先腾出磁盘空间再试。")
+                          .arg(QDir::toNativeSeparators(folderOf(current)), megabytes(needed, true),
+                               megabytes(room, false)));
+
+    int restored = 0;
+    if (damaged) {
+        QString kept, message;
+        if (!replaceDamagedFile(current, in, backup, tests, progress, &kept, &restored, &message))
+            return refuse(message);
+        if (progress)
+            progress(100);
+        announceDatabaseReplaced(QFileInfo(current).absoluteFilePath());
+        if (safety)
+            *safety = kept;
+        if (rows)
+            *rows = restored;
+        return true;
+    }
+
     std::unique_ptr<Database> db = Database::OpenDatabase(current);
     if (!db)
         return false;   // reported
@@ -856,8 +1098,8 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
     if (db->isReadOnly())
         return refuseFor(stepError(SQLITE_READONLY));
     sqlite3* live = sqliteHandle(db->connection());
-    const QStringList& layout = recordTableStatements();
-    const QStringList indexes = layout.filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
+    const QStringList indexes =
+        recordTableStatements().filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
 
     // The tests are written into a new file of the program's own making
     // beside the database, which then replaces the database's pages in one
@@ -874,16 +1116,7 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
         if (q && q.step() == SQLITE_ROW)
             pageSize = sqlite3_column_int(q.get(), 0);
     }
-    // The new file is thrown away on any failure: it needs no journal. Its
-    // index is sorted by helper threads.
-    const int sorters = qBound(0, int(std::thread::hardware_concurrency()) - 1, 4);
-    bool made = exec(out, QStringLiteral("PRAGMA journal_mode=OFF"))
-                && exec(out, QStringLiteral("PRAGMA synchronous=OFF"))
-                && exec(out, QStringLiteral("PRAGMA threads=%1").arg(sorters))
-                && (pageSize <= 0 || exec(out, QStringLiteral("PRAGMA page_size=%1").arg(pageSize)));
-    for (const QString& sql : layout)
-        made = made && (indexes.contains(sql) || exec(out, sql));
-    if (!made)
+    if (!prepareNewFile(out, pageSize, indexes))
         return refuseFor(engineError(out));
 
     // From the first step of the page copy to its last the copy holds the
@@ -895,20 +1128,25 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
     sqlite3_backup* copier = nullptr;
     sqlite3_file* file = fileOf(live);
     int rc = SQLITE_CANTOPEN;
-    qint64 firstKey = 1;
+    qint64 lastKey = 0;
+    quint32 seen = 0;
+    bool keysLeft = true;
     for (int attempt = 0; file && attempt < 5; ++attempt) {
-        quint32 seen = 0;
         {
-            const RawFile reader(current, true);
+            const RawFile reader(current, false);
             if (!reader.isOpen() || !exec(reader.handle(), QStringLiteral("BEGIN"))
-                || !largestKeyUsed(reader.handle(), &firstKey)) {
+                || !largestKeyUsed(reader.handle(), &lastKey)) {
                 rc = sqlite3_extended_errcode(reader.handle());
                 rc = rc == SQLITE_OK ? SQLITE_ERROR : rc;
                 break;
             }
-            ++firstKey;
             seen = changeCounter(fileOf(reader.handle()));
         }
+        keysLeft = lastKey <= std::numeric_limits<qint64>::max() - tests.rows;
+        if (!keysLeft)
+            break;
+        if (beforeLockHook())
+            beforeLockHook()();
         copier = sqlite3_backup_init(live, "main", out, "main");
         rc = copier ? sqlite3_backup_step(copier, 1) : sqlite3_extended_errcode(live);
         if ((rc != SQLITE_OK && rc != SQLITE_DONE) || changeCounter(file) == seen)
@@ -921,13 +1159,40 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
     }
     // Finished before the new file's connection closes, on every way out.
     std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> finishing(copier, &sqlite3_backup_finish);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+    if (!keysLeft)
+        return refuse(keysUsedUpText(current, DatabaseWork::Restore));
+    // Until the page copy has its lock it has written nothing.
+    if (!copier || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         return refuseFor(stepError(rc));
+
+    // From here on a failure may have left the database half written, with
+    // the engine's journal beside it to undo that. The restore makes the
+    // engine undo it and checks that the database is as it was before it
+    // says so; the safety copy goes only then. Otherwise the message says
+    // where the tests are.
+    QString copy;
+    auto giveUp = [&](const QString& why) {
+        finishing.reset();
+        if (broughtBack(current, seen, copy)) {
+            if (!copy.isEmpty())
+                QFile::remove(copy);
+            return refuse(why);
+        }
+        QString said = why + QStringLiteral("数据没有恢复，而且无法确认数据库文件 %1 保持了原样。").arg(shownPath(current));
+        said += copy.isEmpty() ? QStringLiteral("请关闭程序后重新打开，再查看其中的测试记录。")
+                               : QStringLiteral("恢复前的全部测试记录在另存的文件 %1 中，请保留这个文件。")
+                                     .arg(shownPath(copy));
+        ErrorBox(said);
+        if (safety)
+            *safety = copy;
+        return false;
+    };
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        return giveUp(describeDatabaseError(stepError(rc), current, DatabaseWork::Restore));
 
     // The safety copy is read through the locked file itself, beside the
     // building of the new tests (the connection that receives the pages is
     // not used until they come).
-    QString copy;
     QSqlError copyError;
     bool copied = true;
     std::thread copying;
@@ -937,24 +1202,21 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
         copying = std::thread([&] { copied = copyLockedFile(file, copy, &copyError); });
     }
     QString message;
-    int restored = 0;
-    const bool built = buildTests(out, current, in, backup, tests, indexes, firstKey, progress, 0,
+    const bool built = buildTests(out, current, in, backup, tests, indexes, lastKey, progress, 0,
                                   &restored, &message);
     if (copying.joinable())
         copying.join();
-    if (!copied)
-        return refuse(QStringLiteral("无法先另存现有数据（%1）。%2")
-                          .arg(shownPath(copy), describeDatabaseError(copyError, copy, DatabaseWork::Restore)));
-    if (built) {
-        rc = stepToEnd(finishing.release(), rc, progress, 60, 100);
-        if (rc != SQLITE_OK)
-            message = describeDatabaseError(stepError(rc), current, DatabaseWork::Restore);
+    if (!copied) {
+        const QString why = QStringLiteral("无法先另存现有数据（%1）。%2")
+                                .arg(shownPath(copy), describeDatabaseError(copyError, copy, DatabaseWork::Restore));
+        copy.clear();   // not made
+        return giveUp(why);
     }
-    if (!built || rc != SQLITE_OK) {
-        if (!copy.isEmpty())
-            QFile::remove(copy);
-        return refuse(message);
-    }
+    if (!built)
+        return giveUp(message);
+    rc = stepToEnd(finishing.release(), rc, progress, 60, 100);
+    if (rc != SQLITE_OK)
+        return giveUp(describeDatabaseError(stepError(rc), current, DatabaseWork::Restore));
     if (progress)
         progress(100);
     db.reset();

@@ -12,8 +12,14 @@
 // backup (triggers, other tables, journal mode, encoding, key columns)
 // comes along. The exclusive lock of the current file is held from the
 // safety copy to the end of the replacement, so that every save another
-// copy reports as stored is in one of the two. On any failure the current
-// database is unchanged.
+// copy reports as stored is in one of the two. A failure part-way through
+// the replacement is undone by the engine (it rolls its journal back), and
+// the restore checks that the database is as it was before it says so; the
+// safety copy goes only then.
+//
+// A current file that is no database any more, or whose pages are damaged,
+// is kept byte for byte under a name of its own and the new file takes its
+// place.
 #pragma once
 
 #include <QString>
@@ -32,6 +38,7 @@ struct BackupCheck {
     bool ok = false;
     int rows = 0;       // stored tests, when ok
     QString problem;    // why the file cannot be used, when not ok
+    bool damaged = false;   // not ok because it is no database or its pages are damaged
 };
 
 // Whether the file is an SQLite database whose 用户信息 is a table with the
@@ -39,6 +46,11 @@ struct BackupCheck {
 // problem text says what is wrong with the file, not what cannot be done
 // with it. Damage in rows that are not read shows only when they are.
 BackupCheck checkBackupFile(const QString& path);
+
+// The same for the database itself, read as a restore reads it. Opened so
+// that it may be written: the engine first undoes a write that was cut off
+// (its journal is its own business, never a reason to refuse the file).
+BackupCheck checkDatabaseFile(const QString& path);
 
 // Writes a copy of the database at source to target; an existing target is
 // replaced only by a complete copy. A name that the engine or this program
@@ -51,13 +63,24 @@ bool backupDatabase(const QString& source, const QString& target, int* rows = nu
 // The file name of a safety copy made now beside the database at path.
 QString safetyCopyPath(const QString& path);
 
+// The file name of a damaged database kept now beside the database at path.
+QString damagedCopyPath(const QString& path);
+
 // Replaces the tests of the database at current by those of the file
 // backup, after keeping a safety copy of the current database beside it
-// (*safety: its path, empty when there was no database). Reports a failure
-// itself and returns false; then current is as it was, and neither a safety
-// copy nor anything else the restore made is left. *rows: the tests the
-// database now holds.
+// (*safety: its path, empty when there was no database). A damaged current
+// file is refused unless replaceDamaged; then it is kept as it is under
+// damagedCopyPath(), which *safety names. Reports a failure itself and
+// returns false; then current is as it was, and neither a safety copy nor
+// anything else the restore made is left, or (should current not be as it
+// was) *safety names the safety copy, which holds its tests. *rows: the tests
+// the database now holds. Refused at once when the disk has not the room.
 bool restoreDatabase(const QString& current, const QString& backup, QString* safety = nullptr,
-                     int* rows = nullptr, const Progress& progress = {});
+                     int* rows = nullptr, const Progress& progress = {}, bool replaceDamaged = false);
+
+// For tests: called in every restore just before it takes the lock of the
+// database (after it read the largest key, which a save at that moment
+// makes it read again). Empty: nothing is called.
+void setBeforeRestoreLock(std::function<void()> hook);
 
 } // namespace zol

@@ -101,7 +101,7 @@ void DataBackup::showDatabase()
     if (!QFileInfo(path).isFile()) {
         text += QStringLiteral("（还没有这个文件）");
     } else {
-        const BackupCheck now = checkBackupFile(path);
+        const BackupCheck now = checkDatabaseFile(path);
         if (now.ok)
             text += QStringLiteral("，现有测试记录 %1 条").arg(now.rows);
     }
@@ -177,36 +177,44 @@ bool DataBackup::Restore()
         setOutcome(QStringLiteral("没有恢复，现有数据没有改变。"));
         return false;
     }
-    // Without a database there is nothing to keep; one that cannot be read
-    // is left for the user to look at rather than replaced unseen.
+    // Without a database there is nothing to keep. A damaged one is kept as
+    // it is, once the user knows; one that cannot be read for another
+    // reason is left for the user to look at rather than replaced unseen.
     const bool exists = QFileInfo(current).isFile();
-    const BackupCheck now = exists ? checkBackupFile(current) : BackupCheck{true, 0, QString()};
-    if (!now.ok) {
+    const BackupCheck now = exists ? checkDatabaseFile(current) : BackupCheck{true, 0, QString()};
+    if (!now.ok && !now.damaged) {
         ErrorBox(now.problem + QStringLiteral("无法先另存现有数据，没有恢复。"));
         return false;
     }
     const QString question =
-        QStringLiteral("所选备份文件 %1 中有 %2 条测试记录，现有数据库中有 %3 条。\n"
-                       "恢复后现有的 %3 条记录将全部被备份中的记录替换"
-                       "（现有数据会先另存一份）。确定要恢复吗？")
-            .arg(shownPath(source))
-            .arg(chosen.rows)
-            .arg(now.rows);
+        now.ok ? QStringLiteral("所选备份文件 %1 中有 %2 条测试记录，现有数据库中有 %3 条。\n"
+                                "恢复后现有的 %3 条记录将全部被备份中的记录替换"
+                                "（现有数据会先另存一份）。确定要恢复吗？")
+                     .arg(shownPath(source))
+                     .arg(chosen.rows)
+                     .arg(now.rows)
+               : QStringLiteral("所选备份文件 %1 中有 %2 条测试记录。\n"
+                                "现有的数据库文件 %3 已经损坏，读不出其中的测试记录。恢复时先把这个损坏的文件"
+                                "原样另存一份放在它旁边，再用备份中的记录替换它。确定要恢复吗？")
+                     .arg(shownPath(source), QString::number(chosen.rows), shownPath(current));
     if (MsgBox(question, vbOKCancel | vbInformation, QStringLiteral("询问")) != vbOK)
         return false;
 
     QString safety;
     int rows = 0;
     const bool done = busyWith(QStringLiteral("正在恢复数据，请稍候……"), [&](const Progress& progress) {
-        return restoreDatabase(current, source, &safety, &rows, progress);
+        return restoreDatabase(current, source, &safety, &rows, progress, now.damaged);
     });
     if (!done) {
-        setOutcome(QStringLiteral("没有恢复，现有数据没有改变。"));
+        // A named safety copy: the database could not be shown to be as it was.
+        setOutcome(safety.isEmpty() ? QStringLiteral("没有恢复，现有数据没有改变。")
+                                    : QStringLiteral("没有恢复。恢复前的数据在 %1 中。").arg(shownPath(safety)));
         return false;
     }
     QString text = QStringLiteral("恢复完成：数据库中现在有 %1 条测试记录。").arg(rows);
     if (!safety.isEmpty())
-        text += QStringLiteral("恢复前的数据已另存为 %1。").arg(shownPath(safety));
+        text += now.damaged ? QStringLiteral("损坏的原数据库文件已原样另存为 %1。").arg(shownPath(safety))
+                            : QStringLiteral("恢复前的数据已另存为 %1。").arg(shownPath(safety));
     setOutcome(text);
     MsgBox(text, vbOKOnly | vbInformation, QStringLiteral("信息"));
     return true;

@@ -271,6 +271,18 @@ private slots:
         QCOMPARE(browser.shown(), sampleRecord(QStringLiteral("人3"), 3));
     }
 
+    // A row another program stored under the largest key there is: a save
+    // says that no key is left, not that the disk is full.
+    void keysUsedUp()
+    {
+        QVERIFY(SaveForm().save(sampleRecord(QStringLiteral("张三"))));
+        QVERIFY(RawConnection(databasePath())
+                    .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (9223372036854775807, '外来')")));
+        QVERIFY(!SaveForm().save(sampleRecord(QStringLiteral("李四"))));
+        verifyOneError(*dialogs, {QStringLiteral("记录编号已经用尽")});
+        QCOMPARE(rowCount(), 2);
+    }
+
     // Another copy holds the file: the save waits for it, and only then says so.
     void fileIsLocked()
     {

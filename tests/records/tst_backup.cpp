@@ -2,7 +2,10 @@
 // restore from anything but a sound backup changes nothing.
 #include "recordstest.h"
 
+#include "failingwrites.h"
+
 #include "platform/dbtestsupport.h"
+#include "platform/paths.h"
 #include "records/dbbackup.h"
 #include "records/frmzol13.h"
 #include "records/frmzol14.h"
@@ -11,7 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +88,17 @@ QVariant sqlValue(const QString& path, const QString& sql)
 {
     dbtest::RawConnection raw(path);
     return raw.value(sql);
+}
+
+// Whether a connection that may not write reads the file: it may not when
+// the engine's journal beside it still holds a write to undo.
+bool readsAsItIs(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM 用户信息", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
 }
 
 } // namespace
@@ -349,6 +367,7 @@ private slots:
         QTest::newRow("a read-only database") << "read-only file" << "是只读的，无法恢复数据";
         QTest::newRow("a folder that may not be written") << "read-only folder" << "不允许写入，无法恢复数据";
         QTest::newRow("a full disk") << "full" << "磁盘已满";
+        QTest::newRow("the largest key taken") << "keys" << "记录编号已经用尽";
     }
     void restoreRefused()
     {
@@ -361,7 +380,7 @@ private slots:
             {QStringLiteral("no field"), QStringLiteral("CREATE TABLE 用户信息 (姓名, 性别)")},
             {QStringLiteral("view"), QStringLiteral("CREATE VIEW 用户信息 AS SELECT 1")}};
         const QStringList refusedByDisk = {QStringLiteral("read-only file"), QStringLiteral("read-only folder"),
-                                           QStringLiteral("full")};
+                                           QStringLiteral("full"), QStringLiteral("keys")};
         const QMap<QString, QString> values = {{QStringLiteral("score"), QStringLiteral("粗份P = 'abc'")},
                                                {QStringLiteral("blob"), QStringLiteral("姓名 = x'00ff'")},
                                                {QStringLiteral("date"), QStringLiteral("测试日期 = '2026-13-45'")}};
@@ -399,6 +418,9 @@ private slots:
             dialogs->messageAnswers = {vbCancel};
         }
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
+        if (kind == QLatin1String("keys"))
+            QVERIFY(dbtest::RawConnection(databasePath())
+                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (9223372036854775807, '外来')")));
         const QByteArray before = dbtest::fileBytes(databasePath());
         dialogs->fileAnswers = {chosen};
         {
@@ -423,6 +445,203 @@ private slots:
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         QVERIFY(safetyCopies(folder->path()).isEmpty());
         QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A restore whose n-th write fails, for every n until one goes through
+    // (the writes of the engine's journal, of zol.mdb, of the new file and of
+    // the safety copy), and with it every write after it (a disk that is
+    // full): the backup is restored; or zol.mdb is byte for byte as it was,
+    // readable as it is, and no safety copy is left; or the message says
+    // that zol.mdb could not be shown to be as it was and names the safety
+    // copy, which holds its tests. The next restore goes through and keeps
+    // the tests zol.mdb held.
+    void restoreFailingAtEveryWrite_data()
+    {
+        QTest::addColumn<bool>("andAfter");
+        QTest::newRow("one write fails") << false;
+        QTest::newRow("every write from then on fails") << true;
+    }
+    void restoreFailingAtEveryWrite()
+    {
+        QFETCH(bool, andAfter);
+        storeManyTests(20);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        const QList<QStringList> restored = dbtest::storedRows();
+        storeTests({QStringLiteral("后来 男 40 40 40 40")});
+        const QList<QStringList> held = dbtest::storedRows();
+        const QByteArray before = dbtest::fileBytes(databasePath());
+        // A cache of a few pages, so that the engine writes pages of zol.mdb
+        // in the middle of the page copy too, not only when it ends.
+        const dbtest::PragmaScope smallCache({QStringLiteral("PRAGMA cache_size=2")});
+        bool failed = true;
+        int n = 0;
+        while (failed) {
+            ++n;
+            QVERIFY(zoltest::writeFile(databasePath(), before));
+            for (const QString& copy : safetyCopies(folder->path()))
+                QVERIFY(QFile::remove(folder->file(copy)));
+            dialogs->clear();
+            bool done = false;
+            {
+                failingwrites::Installed failing(n, andAfter);
+                done = restoreDatabase(databasePath(), backup);
+                failed = failing.failed();
+            }
+            const QString said = dialogs->last().prompt;
+            const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(said).toUtf8();
+            const char* at = text.constData();
+            // Looked at before anything else opens zol.mdb (which would let
+            // the engine undo a half-done write).
+            QVERIFY2(done == dialogs->calls.isEmpty(), at);
+            if (!done && said.contains(QStringLiteral("保持原样"))) {
+                QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
+                QVERIFY2(readsAsItIs(databasePath()), at);
+                QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
+            } else if (!done) {
+                QVERIFY2(andAfter && said.contains(QStringLiteral("无法确认")), at);
+                const QString kept = QRegularExpression(QStringLiteral("另存的文件 (.+) 中")).match(said).captured(1);
+                QVERIFY2(kept.isEmpty() || dbtest::storedRows(kept) == held, at);
+                if (!kept.isEmpty())
+                    QVERIFY(QFile::remove(kept));
+            }
+            if (!done) {
+                // The next restore, as the window makes it.
+                dialogs->fileAnswers = {backup};
+                dialogs->messageAnswers = {vbOK};
+                QVERIFY2(frmzol14().DataBackup1->Restore(), at);
+            }
+            QCOMPARE(dbtest::storedRows(), restored);
+            const QStringList copies = safetyCopies(folder->path());
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
+        }
+        QVERIFY(n > 20);   // the writes of every file were among them
+    }
+
+    // A restore on a small file system: refused at once, with the figures,
+    // when the room is too little from the start; brought back and said to
+    // be unchanged when another program takes the room while it runs (the
+    // page copy fails part-way), after which the next restore goes through.
+    void restoreOnASmallDisk_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足";
+        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满";
+    }
+    void restoreOnASmallDisk()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(bool, takenMeanwhile);
+        QFETCH(QString, says);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        makeBackup(backup, {QStringLiteral("CREATE TABLE 用户信息 (%1)")}, QStringLiteral("55"), QStringLiteral("NULL"));
+        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
+            "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, hex(randomblob(350)) FROM n")));
+        const QString disk = folder->file(QStringLiteral("disk"));
+        const QByteArray mountPoint = QFile::encodeName(disk);
+        if (!QDir().mkpath(disk) || ::mount("tmpfs", mountPoint, "tmpfs", 0, "size=" + size) != 0)
+            QSKIP("mounting a file system is not allowed here");
+        const auto reset = qScopeGuard([&] {
+            setBeforeRestoreLock({});
+            setProgramFolder(folder->path());
+            ::umount2(mountPoint, MNT_DETACH);
+        });
+        setProgramFolder(disk);
+        storeTests({QStringLiteral("旧1 男 1 1 1 1"), QStringLiteral("旧2 女 1 1 1 1")});
+        const QByteArray before = dbtest::fileBytes(databasePath());
+        const QString filler = folder->file(QStringLiteral("disk/filler"));
+        bool filled = !takenMeanwhile;
+        setBeforeRestoreLock([&] {
+            if (std::exchange(filled, true))
+                return;
+            // Room for the new file and half of what zol.mdb grows by.
+            qint64 left = QStorageInfo(disk).bytesAvailable() - QFileInfo(backup).size() * 3 / 2;
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (const QByteArray block(1 << 16, 'x'); left > 0; left -= block.size())
+                f.write(block);
+        });
+        const bool done = restoreDatabase(databasePath(), backup);
+        const QString said = dialogs->last().prompt;
+        QVERIFY2(!done && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
+        QCOMPARE(dbtest::fileBytes(databasePath()), before);
+        // Nothing the restore made is left.
+        QVERIFY(QFile::remove(filler) == takenMeanwhile);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zol.mdb")});
+        if (takenMeanwhile) {
+            dialogs->fileAnswers = {backup};
+            dialogs->messageAnswers = {vbOK};
+            QVERIFY(frmzol14().DataBackup1->Restore());
+            QCOMPARE(dbtest::rowCount(), 7002);
+        }
+    }
+
+    // A damaged database (text in its place, cut short, garbage after its
+    // first page): the question says so, the backup is restored, and the
+    // damaged file is kept byte for byte, readable by its owner alone, under
+    // the name the outcome gives.
+    void restoreOverADamagedDatabase_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("overwritten with text") << "text";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("garbage after the first page") << "garbage";
+    }
+    void restoreOverADamagedDatabase()
+    {
+        QFETCH(QString, damage);
+        storeManyTests(50);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        const QList<QStringList> expected = dbtest::storedRows();
+        QByteArray bytes = dbtest::fileBytes(databasePath());
+        if (damage == QLatin1String("text")) {
+            bytes = "姓名,性别\n张三,男\n";
+        } else if (damage == QLatin1String("cut")) {
+            bytes.truncate(bytes.size() / 2);
+        } else {
+            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
+        }
+        QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        dialogs->fileAnswers = {backup};
+        dialogs->messageAnswers = {vbOK};
+        QVERIFY(frmzol14().DataBackup1->Restore());
+        const QList<DialogCall> shown = messages(*dialogs);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].prompt.contains(QStringLiteral("损坏")));
+        QCOMPARE(dbtest::storedRows(), expected);
+        const QString kept = QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(shown[1].prompt).captured(1);
+        QCOMPARE(dbtest::fileBytes(kept), bytes);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
+
+    // Another copy saves just as the restore is about to take its lock: the
+    // restore reads the largest key again, so that no restored test takes
+    // the key under which that copy's window knows its own.
+    void saveJustBeforeTheLock()
+    {
+        storeManyTests(5);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        QVariant key;
+        const auto reset = qScopeGuard([] { setBeforeRestoreLock({}); });
+        setBeforeRestoreLock([&] {
+            if (key.isValid())
+                return;
+            const auto other = Database::OpenDatabase();
+            QVERIFY(other && other->InsertRow(testRecordTable(), {{QStringLiteral("姓名"), QStringLiteral("乙")}}, &key));
+        });
+        QString safety;
+        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        QVERIFY(key.isValid());
+        QVERIFY(sqlValue(databasePath(), QStringLiteral("SELECT min(rowid) FROM 用户信息")).toLongLong() > key.toLongLong());
+        QCOMPARE(dbtest::storedRows(safety).last().first(), QStringLiteral("乙"));
     }
 
     // Where a backup may go: a new or an existing file, never the database
