@@ -105,12 +105,15 @@ void DataBackup::showDatabase()
         if (now.ok)
             text += QStringLiteral("，现有测试记录 %1 条").arg(now.rows);
     }
+    // A long path may wrap past the label's height: the tool tip holds it whole.
     fileLabel->setText(text);
+    fileLabel->setToolTip(text);
 }
 
 void DataBackup::setOutcome(const QString& text)
 {
     outcomeLabel->setText(text);
+    outcomeLabel->setToolTip(text);
     showDatabase();
 }
 
