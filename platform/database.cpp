@@ -722,15 +722,18 @@ Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params
     return rs;
 }
 
-bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
+bool Database::runQuietly(QSqlQuery& q, const QString& sql, const QVariantList& params) const
 {
     if (!q.prepare(sql))
-        return report(q.lastError());
+        return false;
     for (const QVariant& p : params)
         q.addBindValue(boundValue(p));
-    if (!q.exec())
-        return report(q.lastError());
-    return true;
+    return q.exec();
+}
+
+bool Database::run(QSqlQuery& q, const QString& sql, const QVariantList& params) const
+{
+    return runQuietly(q, sql, params) || report(q.lastError());
 }
 
 bool Database::Execute(const QString& sql, const QVariantList& params, int* rowsAffected)
@@ -867,11 +870,7 @@ bool Database::InsertRow(const QString& table, const FieldTexts& values, QVarian
                            marks.join(QStringLiteral(", ")));
         }
         QSqlQuery q(db_);
-        if (!q.prepare(sql))
-            return report(q.lastError());
-        for (const QVariant& p : params)
-            q.addBindValue(boundValue(p));
-        if (!q.exec()) {
+        if (!runQuietly(q, sql, params)) {
             // The engine says "full" also when the key after the largest
             // one used would be beyond the largest it can give.
             if (sqliteCode(q.lastError()) == kFull && keysUsedUp(table)) {

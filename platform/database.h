@@ -310,6 +310,8 @@ private:
     bool report(const QSqlError& error) const;
     // Prepares the statement, binds the parameters and runs it; reports a failure.
     [[nodiscard]] bool run(QSqlQuery& q, const QString& sql, const QVariantList& params) const;
+    // The same without reporting: the failure is in q.lastError().
+    [[nodiscard]] bool runQuietly(QSqlQuery& q, const QString& sql, const QVariantList& params) const;
     struct Column {
         QString name;
         QString type;

@@ -801,6 +801,13 @@ bool lockExclusive(sqlite3_file* file)
     return true;
 }
 
+// The statements of the layout that make indexes: a restore makes them
+// after the rows, which is faster than keeping them up to date row by row.
+QStringList indexStatements()
+{
+    return recordTableStatements().filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
+}
+
 // Gives the new file of a restore the program's layout but for the indexes
 // (made after the rows). It is thrown away on any failure and needs no
 // journal; its index is sorted by helper threads. pageSize: the database's,
@@ -881,8 +888,7 @@ bool replaceDamagedFile(const QString& current, const RawFile& in, const QString
     ScratchFile fresh(current);
     if (!fresh.isOpen())
         return failed(fresh.openError(), current);
-    const QStringList indexes =
-        recordTableStatements().filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
+    const QStringList indexes = indexStatements();
     if (!prepareNewFile(fresh.handle(), 0, indexes))
         return failed(engineError(fresh.handle()), current);
     const QString keeping = damagedCopyPath(current);
@@ -1098,8 +1104,7 @@ bool restoreDatabase(const QString& current, const QString& backup, QString* saf
     if (db->isReadOnly())
         return refuseFor(stepError(SQLITE_READONLY));
     sqlite3* live = sqliteHandle(db->connection());
-    const QStringList indexes =
-        recordTableStatements().filter(QRegularExpression(QStringLiteral("^CREATE\\s+INDEX")));
+    const QStringList indexes = indexStatements();
 
     // The tests are written into a new file of the program's own making
     // beside the database, which then replaces the database's pages in one
