@@ -506,33 +506,33 @@ bool Database::fileReplaced() const
 
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path)
 {
+    QString message;
+    std::unique_ptr<Database> db = OpenDatabase(path, &message);
+    if (!db)
+        ErrorBox(message);
+    return db;
+}
+
+std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* message)
+{
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
-        ErrorBox(QStringLiteral("找不到数据库文件 %1 所在的文件夹，无法打开或创建数据库。")
-                     .arg(shownPath(path)));
+        *message = QStringLiteral("找不到数据库文件 %1 所在的文件夹，无法打开或创建数据库。").arg(shownPath(path));
         return nullptr;
     }
     if (info.exists() && !info.isFile()) {
-        ErrorBox(QStringLiteral("%1 不是一个文件，无法作为数据库文件打开。").arg(shownPath(path)));
+        *message = QStringLiteral("%1 不是一个文件，无法作为数据库文件打开。").arg(shownPath(path));
         return nullptr;
     }
-    if (!info.exists()) {
-        QString message;
-        if (!createFile(path, &message)) {
-            ErrorBox(message);
-            return nullptr;
-        }
-    }
+    if (!info.exists() && !createFile(path, message))
+        return nullptr;
 
     // An empty file (made by hand, or left by an older program) gets the table.
     const bool readOnly = !mayWrite(path) || !mayWrite(folderOf(path));
     const bool empty = QFileInfo(path).size() == 0;
     std::unique_ptr<Database> db(new Database(path, readOnly));
-    QString message;
-    if (!db->setUp(empty, &message)) {
-        ErrorBox(message);
+    if (!db->setUp(empty, message))
         return nullptr;
-    }
     return db;
 }
 
@@ -560,14 +560,12 @@ bool Database::createFile(const QString& path, QString* message)
     const QString temp = held->path();
     struct Cleanup {
         QString temp;
-        ~Cleanup()
-        {
-            QFile::remove(temp + QStringLiteral("-journal"));
-            QFile::remove(temp);
-        }
+        ~Cleanup() { QFile::remove(temp); }
     } cleanup{temp};
     {
+        // Thrown away on any failure: it needs no journal beside it.
         Database built(temp, false);
+        built.journalled_ = false;
         if (!built.setUp(true, message)) {
             message->replace(shownPath(temp), shownPath(path));
             return false;
@@ -613,7 +611,7 @@ bool Database::openConnection(QString* message)
     QStringList pragmas{QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyWaitMs)};
     pragmas << extraPragmas() << QStringLiteral("PRAGMA synchronous=FULL");
     if (!readOnly_)
-        pragmas << QStringLiteral("PRAGMA journal_mode=DELETE");
+        pragmas << (journalled_ ? QStringLiteral("PRAGMA journal_mode=DELETE") : QStringLiteral("PRAGMA journal_mode=OFF"));
     QSqlQuery q(db_);
     for (const QString& pragma : pragmas)
         if (!q.exec(pragma))

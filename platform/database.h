@@ -237,6 +237,9 @@ public:
     // not a database, or has no table 用户信息.
     [[nodiscard]] static std::unique_ptr<Database>
     OpenDatabase(const QString& path = databasePath());
+    // The same, but the failure is put in *message instead of being shown
+    // (for work that shows its messages only when it is over).
+    [[nodiscard]] static std::unique_ptr<Database> OpenDatabase(const QString& path, QString* message);
 
     ~Database();
     Database(const Database&) = delete;
@@ -323,6 +326,7 @@ private:
     QString path_;
     QString connectionName_;
     bool readOnly_ = false;
+    bool journalled_ = true;   // false: a file being built under a passing name
     QSqlDatabase db_;
 };
 

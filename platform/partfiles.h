@@ -3,11 +3,18 @@
 // copy of the program that is killed while writing one leaves it behind;
 // the next backup, restore or start-up removes it.
 //
-// A passing name carries the program's mark and the name of the file it is
-// to become (".备份.mdb.zolmiv-0.part"), and the cleaner removes only a file
-// of such a name that holds what the program writes there (an SQLite
-// database, or nothing yet): a file of the user's own in a folder the user
-// chose is never removed, whatever it is called.
+// The cleaner goes by what the program wrote down, never by a file's name
+// or content alone: each passing file is entered, with its device and inode,
+// in a list kept in its folder (".zolmiv-parts") as soon as it is made, and
+// leaves the list when its writer is done with it. Only a file that is in
+// that list under its own name and inode is ever removed, so that a file of
+// the user's, whatever it is called and whatever it holds, stays.
+//
+// A passing name is short, ".zol<n>" (n below 1000): a database the engine
+// opens under it, beside zol.mdb, has a path no longer than zol.mdb's own,
+// so that every folder that can hold zol.mdb can hold it too. Such files
+// get no journal of the engine's: nothing is left beside them that the
+// list would not name.
 //
 // A writer holds an flock() lock on its file for as long as it writes, and
 // the cleaner removes only files whose lock it can take, so that it never
@@ -31,16 +38,18 @@ namespace zol {
 // could not be made (errno says why, EEXIST when it is there already).
 int createPrivateFile(const QString& path);
 
-// A file made new under its name and locked until the object is destroyed.
-// Destroy it only after every connection of this process to the file is
-// closed (see above).
+// A file made new under a passing name, entered in its folder's list and
+// locked until the object is destroyed. The writer renames it to its target
+// or removes it before that; the destructor takes it off the list. Destroy
+// it only after every connection of this process to the file is closed (see
+// above).
 class PartFile {
 public:
     ~PartFile();
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    // A new file ".<name>.zolmiv-<n>.part" beside target, with the first n free.
+    // A new file ".zol<n>" in the folder of target, with the first n free.
     static std::unique_ptr<PartFile> besideTarget(const QString& target);
     // Whether a file name is one besideTarget gives.
     static bool isPassingName(const QString& fileName);
@@ -50,12 +59,13 @@ public:
     int handle() const { return fd_; }
 
 private:
-    PartFile(const QString& path, int fd);
-    // Creates path, which must not exist yet, and locks it. nullptr when
-    // that fails (errno says why).
+    PartFile(const QString& path, int fd, const QByteArray& entry);
+    // Creates path, which must not exist yet, locks it and enters it in the
+    // list. nullptr when that fails (errno says why).
     static std::unique_ptr<PartFile> create(const QString& path);
     QString path_;
     int fd_;
+    QByteArray entry_;   // its line in the list; empty when it is not in one
 };
 
 // Removes from folder what killed backups, restores and database creations

@@ -121,23 +121,25 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 // A database file written under a passing name beside its target, through
 // a connection of its own. Unless it is kept under the target's name, it is
-// removed with its journal however the work ends, after its connection is
-// closed (partfiles.h says why in that order).
+// removed however the work ends, after its connection is closed (partfiles.h
+// says why in that order). It is thrown away on any failure, so it needs no
+// journal, which would be a file beside it that no list names.
 class ScratchFile {
 public:
     explicit ScratchFile(const QString& target)
         : part_(PartFile::besideTarget(target)), madeError_(part_ ? 0 : errno)
     {
-        if (part_)
+        if (part_) {
             db_.emplace(part_->path(), false);
+            if (db_->isOpen())
+                exec(db_->handle(), QStringLiteral("PRAGMA journal_mode=OFF"));
+        }
     }
     ~ScratchFile()
     {
         db_.reset();
-        if (part_ && !kept_) {
-            QFile::remove(part_->path() + QStringLiteral("-journal"));
+        if (part_ && !kept_)
             QFile::remove(part_->path());
-        }
     }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
@@ -201,20 +203,6 @@ bool copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, int fro
     if (rc != SQLITE_OK)
         *error = stepError(rc);
     return rc == SQLITE_OK;
-}
-
-// A whole copy of the file that source reads, under the name target: written
-// under a passing name and renamed when complete. The caller keeps other
-// copies of the program from writing meanwhile.
-bool copyFile(sqlite3* source, const QString& target, const Progress& progress, int from, int to,
-              QSqlError* error)
-{
-    ScratchFile copy(target);
-    if (!copy.isOpen()) {
-        *error = copy.openError();
-        return false;
-    }
-    return copyPages(copy.handle(), source, progress, from, to, error) && copy.keepAs(target, error);
 }
 
 // The file under a connection, as the engine itself reads it.
@@ -943,64 +931,95 @@ BackupCheck checkBackupFile(const QString& path)
     return check;
 }
 
-bool backupDatabase(const QString& source, const QString& target, int* rows, const Progress& progress)
+BackupOutcome writeBackup(const QString& source, const QString& target, const Progress& progress)
 {
-    if (isSameFile(source, target)) {
-        ErrorBox(QStringLiteral("不能把数据备份到数据库文件 %1 本身，请另选一个文件。").arg(shownPath(target)));
-        return false;
-    }
+    BackupOutcome outcome;
+    auto refused = [&](const QString& why) {
+        outcome.message = why;
+        return outcome;
+    };
+    if (isSameFile(source, target))
+        return refused(QStringLiteral("不能把数据备份到数据库文件 %1 本身，请另选一个文件。").arg(shownPath(target)));
     // The engine takes a file of such a name for its own and deletes it when
     // the database is next opened; a passing name is the program's to clean.
-    if (isEngineFileOf(source, target)) {
-        ErrorBox(QStringLiteral("不能把数据备份到 %1：数据库引擎把这个名字的文件当作数据库文件 %2 的日志，"
-                                "下次打开数据库时会把它删除。请另选一个文件名。")
-                     .arg(shownPath(target), shownPath(source)));
-        return false;
-    }
-    if (PartFile::isPassingName(QFileInfo(target).fileName())) {
-        ErrorBox(QStringLiteral("不能把数据备份到 %1：这种名字留给本程序写到一半的临时文件，"
-                                "这样的文件会被清理掉。请另选一个文件名。")
-                     .arg(shownPath(target)));
-        return false;
-    }
-    if (QFileInfo(target).isDir()) {
-        ErrorBox(QStringLiteral("不能把数据备份到 %1：这是一个文件夹，不能作为备份文件。请另选一个文件名。")
-                     .arg(shownPath(target)));
-        return false;
-    }
-    if (!QFileInfo(source).isFile()) {
-        ErrorBox(QStringLiteral("找不到数据库文件 %1，没有可以备份的数据。").arg(shownPath(source)));
-        return false;
-    }
+    if (isEngineFileOf(source, target))
+        return refused(QStringLiteral("不能把数据备份到 %1：数据库引擎把这个名字的文件当作数据库文件 %2 的日志，"
+                                      "下次打开数据库时会把它删除。请另选一个文件名。")
+                           .arg(shownPath(target), shownPath(source)));
+    if (PartFile::isPassingName(QFileInfo(target).fileName()))
+        return refused(QStringLiteral("不能把数据备份到 %1：这种名字留给本程序写到一半的临时文件，"
+                                      "这样的文件会被清理掉。请另选一个文件名。")
+                           .arg(shownPath(target)));
+    if (QFileInfo(target).isDir())
+        return refused(QStringLiteral("不能把数据备份到 %1：这是一个文件夹，不能作为备份文件。请另选一个文件名。")
+                           .arg(shownPath(target)));
+    if (!QFileInfo(source).isFile())
+        return refused(QStringLiteral("找不到数据库文件 %1，没有可以备份的数据。").arg(shownPath(source)));
     removeLeftoverFiles(folderOf(target));
-    std::unique_ptr<Database> db = Database::OpenDatabase(source);
+    std::unique_ptr<Database> db = Database::OpenDatabase(source, &outcome.message);
     if (!db)
-        return false;   // reported
+        return outcome;
     sqlite3* live = sqliteHandle(db->connection());
 
     // One read transaction over the count and the copy: both see the same
     // rows, and a save of another copy waits for the copy's end rather than
-    // making it start again.
-    int count = 0;
+    // making it start again. The error is taken before its statement is
+    // finalized, which would put another in its place.
+    QSqlError error;
     bool read = exec(live, QStringLiteral("BEGIN"));
     if (read) {
         Statement q(live, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(testRecordTable())));
         read = q && q.step() == SQLITE_ROW;
-        count = read ? sqlite3_column_int(q.get(), 0) : 0;
+        if (read)
+            outcome.rows = sqlite3_column_int(q.get(), 0);
+        else
+            error = engineError(live);
     }
-    // A failure to read is the database's, any other the backup file's.
-    QSqlError error = read ? QSqlError() : engineError(live);
-    const bool copied = read && copyFile(live, target, progress, 0, 100, &error);
+    // Damage shown by the count does not stop the page copy, which reads
+    // pages without looking into them: such a copy is the best there is.
+    outcome.damaged = !read && isDamage(error.nativeErrorCode().toInt());
+    const bool readable = read || outcome.damaged;
+    {
+        ScratchFile copy(target);
+        bool copied = readable && copy.isOpen();
+        if (readable && !copied)
+            error = copy.openError();
+        copied = copied && copyPages(copy.handle(), live, progress, 0, 100, &error);
+        // The page copy passes damaged pages on unseen: the copy is read
+        // back as the engine reads a database, before it takes the name.
+        if (copied) {
+            Statement check(copy.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+            const int rc = check ? check.step() : SQLITE_ERROR;
+            if (rc != SQLITE_ROW && !isDamage(sqlite3_extended_errcode(copy.handle()))) {
+                error = engineError(copy.handle());
+                copied = false;
+            } else if (rc != SQLITE_ROW || check.text(0) != QLatin1String("ok")) {
+                outcome.damaged = true;
+            }
+        }
+        outcome.written = copied && copy.keepAs(target, &error);
+    }
     exec(live, QStringLiteral("ROLLBACK"));
-    if (!copied) {
-        ErrorBox(QStringLiteral("备份没有完成，文件 %1 没有写入。%2")
-                     .arg(shownPath(target), read ? describeDatabaseError(error, target, DatabaseWork::Backup)
-                                                  : describeDatabaseError(error, source)));
-        return false;
-    }
+    if (!outcome.written)
+        return refused(QStringLiteral("备份没有完成，文件 %1 没有写入。%2")
+                           .arg(shownPath(target), readable ? describeDatabaseError(error, target, DatabaseWork::Backup)
+                                                            : describeDatabaseError(error, source)));
+    if (outcome.damaged)
+        outcome.message = QStringLiteral("数据库文件 %1 已经损坏：检查备份时发现其中有损坏的数据页。备份文件 %2 已经写入，"
+                                         "但其中也是这些损坏的数据，用它恢复时可能无法恢复全部测试记录。"
+                                         "请保留数据库文件和这个备份文件。")
+                              .arg(shownPath(source), shownPath(target));
+    return outcome;
+}
+
+bool backupDatabase(const QString& source, const QString& target, int* rows, const Progress& progress)
+{
+    const BackupOutcome outcome = writeBackup(source, target, progress);
+    if (!outcome.message.isEmpty())
+        ErrorBox(outcome.message);
     if (rows)
-        *rows = count;
-    return true;
+        *rows = outcome.rows;
+    return outcome.written && !outcome.damaged;
 }
 
 QString safetyCopyPath(const QString& path) { return keptCopyPath(path, QStringLiteral("恢复前")); }

@@ -52,11 +52,25 @@ BackupCheck checkBackupFile(const QString& path);
 // (its journal is its own business, never a reason to refuse the file).
 BackupCheck checkDatabaseFile(const QString& path);
 
+// What a backup did, and what the user is told of it.
+struct BackupOutcome {
+    bool written = false;   // the copy lies under the target's name
+    bool damaged = false;   // the database, and so the copy, has damaged pages
+    int rows = 0;           // the tests the copy holds (when it is not damaged)
+    QString message;        // why nothing was written, or what the damaged copy is; empty otherwise
+};
+
 // Writes a copy of the database at source to target; an existing target is
 // replaced only by a complete copy. A name that the engine or this program
 // would later take for its own file and delete (zol.mdb-journal beside
-// source, a passing name of partfiles.h) is refused. Reports a failure
-// itself (one error box) and returns false. *rows: the tests the copy holds.
+// source, a passing name of partfiles.h) is refused. The copy is checked as
+// the engine reads a database: a damaged database still gives its copy,
+// said to be damaged. Shows nothing, so that the caller says it once its
+// progress display is gone.
+BackupOutcome writeBackup(const QString& source, const QString& target, const Progress& progress = {});
+
+// The same, showing the failure or the damage in one error box. True when a
+// sound copy was written; *rows: the tests it holds.
 bool backupDatabase(const QString& source, const QString& target, int* rows = nullptr,
                     const Progress& progress = {});
 

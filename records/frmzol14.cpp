@@ -146,16 +146,19 @@ bool DataBackup::Backup()
         return false;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".mdb");
-    int rows = 0;
-    const bool done = busyWith(QStringLiteral("正在备份数据，请稍候……"), [&](const Progress& progress) {
-        return backupDatabase(databasePath(), target, &rows, progress);
+    // What the work has to say is said once its progress display is gone.
+    BackupOutcome outcome;
+    busyWith(QStringLiteral("正在备份数据，请稍候……"), [&](const Progress& progress) {
+        outcome = writeBackup(databasePath(), target, progress);
+        return outcome.written;
     });
-    if (!done) {
-        setOutcome(QStringLiteral("备份没有完成。"));
+    if (!outcome.written || outcome.damaged) {
+        setOutcome(outcome.written ? outcome.message : QStringLiteral("备份没有完成。"));
+        ErrorBox(outcome.message);
         return false;
     }
     const QString text =
-        QStringLiteral("备份完成：%1 条测试记录已保存到 %2。").arg(rows).arg(shownPath(target));
+        QStringLiteral("备份完成：%1 条测试记录已保存到 %2。").arg(outcome.rows).arg(shownPath(target));
     setOutcome(text);
     MsgBox(text, vbOKOnly | vbInformation, QStringLiteral("信息"));
     return true;

@@ -5,6 +5,7 @@
 #include "failingwrites.h"
 
 #include "platform/dbtestsupport.h"
+#include "platform/partfiles.h"
 #include "platform/paths.h"
 #include "records/dbbackup.h"
 #include "records/frmzol13.h"
@@ -20,6 +21,8 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 using namespace zol;
@@ -298,52 +301,87 @@ private slots:
     }
 
     // What a killed backup, restore or start of the program left is gone
-    // after the next backup into that folder; a file that a running copy
-    // still writes, or one of the user's own, stays, whatever it is called.
+    // after the next backup into that folder, whatever it holds; a file that
+    // a running copy still writes, or one of the user's own, stays, whatever
+    // it is called and holds.
     void leftoversRemoved_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("writer");   // what became of the process that wrote the file
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("held");
         QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("beside");   // the user's file named as the engine names a journal or log
         const QByteArray pages = QByteArray("SQLite format 3", 16) + QByteArray(8176, '\0');
-        QTest::newRow("killed backup") << ".备份.mdb.zolmiv-0.part" << pages << false << true;
-        QTest::newRow("killed safety copy") << ".zol-恢复前-20260101-120000.mdb.zolmiv-0.part" << QByteArray()
-                                            << false << true;
-        QTest::newRow("killed restore, header not yet written") << ".zol.mdb.zolmiv-2.part"
-                                                                << QByteArray(8192, '\0') << false << true;
-        QTest::newRow("backup another copy writes") << ".备份.mdb.zolmiv-3.part" << pages << true << false;
-        QTest::newRow("the user's file, named like a leftover") << ".备份.mdb.zolmiv-4.part"
-                                                                << QByteArray("我的笔记") << false << false;
-        QTest::newRow("the user's database, without the mark") << ".备份.mdb.0.part" << pages << false << false;
+        QTest::newRow("killed backup") << "killed" << pages << true << "-journal";
+        QTest::newRow("killed keeping a damaged file's text") << "killed" << QByteArray("姓名,性别\n张三,男\n") << true
+                                                             << "-wal";
+        QTest::newRow("killed before writing") << "killed" << QByteArray() << true << "-journal";
+        QTest::newRow("another copy still writes") << "running" << pages << false << "-journal";
+        QTest::newRow("the user's database under a passing name") << "finished" << pages << false << "-wal";
+        QTest::newRow("the user's file of zeros under a passing name") << "finished" << QByteArray(32768, '\0')
+                                                                      << false << "-journal";
+        QTest::newRow("a leftover's name taken by the user's file") << "replaced" << pages << false << "-journal";
+        QTest::newRow("the user's file in place of the program's list") << "list replaced" << pages << false
+                                                                        << "-journal";
     }
     void leftoversRemoved()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, writer);
         QFETCH(QByteArray, content);
-        QFETCH(bool, held);
         QFETCH(bool, gone);
+        QFETCH(QString, beside);
         storeManyTests(5);
-        const QString path = folder->file(name);
-        QVERIFY(zoltest::writeFile(path, content));
-        QProcess writer;
-        if (held) {
-            writer.start(QStringLiteral("flock"), {QStringLiteral("-x"), path, QStringLiteral("sleep"), QStringLiteral("30")});
-            QVERIFY(writer.waitForStarted());
-            QTRY_VERIFY([&] {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-                const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-                ::close(fd);
-                return taken;
-            }());
+        const QDir dir(folder->path());
+        const QStringList before = dir.entryList(QDir::Files | QDir::Hidden);
+        // Another process writes a passing file and says its name; killed,
+        // it runs no destructor and leaves what a killed program leaves.
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            auto part = PartFile::besideTarget(folder->file(QStringLiteral("备份.mdb")));
+            const QByteArray name = QFile::encodeName(part->path()) + '\n';
+            const bool wrote = ::write(part->handle(), content.constData(), content.size()) == content.size()
+                               && ::write(report[1], name.constData(), name.size()) == name.size();
+            if (writer == QLatin1String("running"))
+                ::pause();
+            if (writer == QLatin1String("finished")) {
+                QFile::remove(part->path());
+                part.reset();
+            }
+            ::_exit(wrote ? 0 : 1);
         }
+        const auto reap = qScopeGuard([pid] {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        });
+        QByteArray reported;
+        for (char c = 0; ::read(report[0], &c, 1) == 1 && c != '\n';)
+            reported += c;
+        ::close(report[0]);
+        ::close(report[1]);
+        if (writer != QLatin1String("running"))
+            QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+        const QString path = QFile::decodeName(reported);
+        // Besides the file, the program's list of them, until it is empty.
+        QStringList made = dir.entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : before + QStringList{QFileInfo(path).fileName()})
+            made.removeAll(name);
+        QCOMPARE(made.size(), writer == QLatin1String("finished") ? 0 : 1);
+        const QString list = folder->file(made.value(0));
+        // The user's own files, moved over the names the program used.
+        const QString users = writer == QLatin1String("list replaced") ? list : path;
+        if (writer != QLatin1String("killed") && writer != QLatin1String("running")) {
+            QVERIFY(zoltest::writeFile(users + QStringLiteral(".new"), content));
+            QCOMPARE(std::rename(QFile::encodeName(users + QStringLiteral(".new")).constData(),
+                                 QFile::encodeName(users).constData()), 0);
+        }
+        QVERIFY(zoltest::writeFile(path + beside, "日志"));
         dialogs->fileAnswers = {folder->file(QStringLiteral("备份.mdb"))};
         QVERIFY(frmzol14().DataBackup1->Backup());
         QCOMPARE(!QFileInfo::exists(path), gone);
-        if (held) {
-            writer.kill();
-            writer.waitForFinished();
-        }
+        QCOMPARE(dbtest::fileBytes(path + beside), QByteArray("日志"));
+        if (users == list)
+            QCOMPARE(dbtest::fileBytes(list), content);
     }
 
     // A file that is not a sound backup, or a restore the user cancels:
@@ -693,8 +731,8 @@ private slots:
         else if (target.contains(QLatin1String(".mdb-")))
             QVERIFY(!QFileInfo::exists(folder->file(target)));
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
-        // No half-written copy is left behind.
-        QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+        // No half-written copy, nor anything else of the program's, is left behind.
+        QCOMPARE(QDir(folder->path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
 
