@@ -989,13 +989,11 @@ BackupOutcome writeBackup(const QString& source, const QString& target, const Pr
         // back as the engine reads a database, before it takes the name.
         if (copied) {
             Statement check(copy.handle(), QStringLiteral("PRAGMA quick_check(1)"));
-            const int rc = check ? check.step() : SQLITE_ERROR;
-            if (rc != SQLITE_ROW && !isDamage(sqlite3_extended_errcode(copy.handle()))) {
+            copied = check && check.step() == SQLITE_ROW;
+            if (!copied)
                 error = engineError(copy.handle());
-                copied = false;
-            } else if (rc != SQLITE_ROW || check.text(0) != QLatin1String("ok")) {
+            else if (check.text(0) != QLatin1String("ok"))
                 outcome.damaged = true;
-            }
         }
         outcome.written = copied && copy.keepAs(target, &error);
     }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
@@ -657,6 +658,43 @@ private slots:
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
+
+    // A damaged database still gives its copy, under the name asked for,
+    // but the backup says that the database is damaged, never that it is
+    // complete: damage in the table's pages, which its count does not read,
+    // and in its index, which the count reads.
+    void backupOfADamagedDatabase_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("the last page") << "last";
+        QTest::newRow("the table's root page") << "table";
+        QTest::newRow("the index's root page") << "index";
+    }
+    void backupOfADamagedDatabase()
+    {
+        QFETCH(QString, page);
+        storeManyTests(200);
+        int number = sqlValue(databasePath(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = '%1' "
+                                                             "AND tbl_name = '用户信息'")
+                                                  .arg(page == QLatin1String("index") ? "index" : "table"))
+                         .toInt();
+        const int size = sqlValue(databasePath(), QStringLiteral("PRAGMA page_size")).toInt();
+        QByteArray bytes = dbtest::fileBytes(databasePath());
+        if (page == QLatin1String("last"))
+            number = int(bytes.size() / size);
+        QRandomGenerator random(7);
+        for (qsizetype i = qsizetype(number - 1) * size; i < qsizetype(number) * size; ++i)
+            bytes[i] = char(random.bounded(256));
+        QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        const QString target = folder->file(QStringLiteral("备份.mdb"));
+        dialogs->fileAnswers = {target};
+        QVERIFY(!frmzol14().DataBackup1->Backup());
+        const QString said = dialogs->last().prompt;
+        QVERIFY2(said.contains(QStringLiteral("损坏")) && said.contains(shownPath(databasePath()))
+                     && !said.contains(QStringLiteral("备份完成")), qPrintable(said));
+        QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
+        QVERIFY(QFileInfo::exists(target));
     }
 
     // Another copy saves just as the restore is about to take its lock: the
