@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -695,6 +697,28 @@ private slots:
                      && !said.contains(QStringLiteral("备份完成")), qPrintable(said));
         QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
         QVERIFY(QFileInfo::exists(target));
+    }
+
+    // A backup's message shows only once its progress box is gone, so that
+    // the box never comes up over the message (after its half second) and
+    // takes the keys.
+    void noProgressBoxOverABackupsMessage()
+    {
+        setProgressDisplay(nullptr);   // the program's own
+        struct Watching : ScriptedDialogs {
+            int progressBoxes = 0;
+            int message(const QString& prompt, int style, const QString& title) override
+            {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    progressBoxes += qobject_cast<QProgressDialog*>(w) != nullptr;
+                return ScriptedDialogs::message(prompt, style, title);
+            }
+        } watching;
+        storeManyTests(5);
+        watching.fileAnswers = {folder->file(QStringLiteral("no/such/备份.mdb"))};
+        QVERIFY(!frmzol14().DataBackup1->Backup());
+        QCOMPARE(watching.progressBoxes, 0);
+        QCOMPARE(watching.count(), 2);   // where to, and the failure
     }
 
     // Another copy saves just as the restore is about to take its lock: the
