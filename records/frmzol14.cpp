@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
@@ -108,6 +109,15 @@ void DataBackup::showDatabase()
     // A long path may wrap past the label's height: the tool tip holds it whole.
     fileLabel->setText(text);
     fileLabel->setToolTip(text);
+}
+
+bool DataBackup::event(QEvent* e)
+{
+    // Not while a restore holds the database: reading it would wait for
+    // the restore, which waits for this.
+    if (e->type() == QEvent::WindowActivate && !busy_)
+        showDatabase();
+    return QFrame::event(e);
 }
 
 void DataBackup::setOutcome(const QString& text)

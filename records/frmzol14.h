@@ -46,6 +46,11 @@ public:
     // safety copy and replaces the data. True when the data was replaced.
     bool Restore();
 
+protected:
+    // Reads the database again whenever the window comes to the front: the
+    // other windows and other copies of the program change it meanwhile.
+    bool event(QEvent* e) override;
+
 private:
     void setOutcome(const QString& text);
     // Runs one operation with its progress shown; none runs while another does.

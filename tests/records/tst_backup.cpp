@@ -10,6 +10,7 @@
 #include "records/dbbackup.h"
 #include "records/frmzol13.h"
 #include "records/frmzol14.h"
+#include "records/frmzol6.h"
 #include "records/recordgrid.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -719,6 +721,49 @@ private slots:
         QVERIFY(!frmzol14().DataBackup1->Backup());
         QCOMPARE(watching.progressBoxes, 0);
         QCOMPARE(watching.count(), 2);   // where to, and the failure
+    }
+
+    // The backup window's count follows the database: a delete in the
+    // browser shows when the window comes to the front again. While a
+    // restore holds the database, coming to the front reads nothing.
+    void backupWindowCountFollowsTheDatabase()
+    {
+        storeManyTests(6);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        Frmzol14Form& window = frmzol14();
+        window.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Frmzol6Form& browser = frmzol6();
+        browser.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        dialogs->messageAnswers = {vbOK};
+        browser.Command1->click();   // 删除
+        QCOMPARE(dbtest::rowCount(), 5);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString shown = window.DataBackup1->fileLabel->text();
+        QVERIFY2(shown.contains(QStringLiteral("现有测试记录 5 条")), qPrintable(shown));
+
+        struct Activating : ProgressDisplay {
+            QWidget* window = nullptr;
+            QStringList seen;
+            void begin(QWidget*, const QString&) override {}
+            void show(int) override
+            {
+                QEvent front(QEvent::WindowActivate);
+                QCoreApplication::sendEvent(window, &front);
+                seen << frmzol14().DataBackup1->fileLabel->text();
+            }
+            void end() override {}
+        } activating;
+        activating.window = &window;
+        setProgressDisplay(&activating);
+        dialogs->fileAnswers = {backup};
+        dialogs->messageAnswers = {vbOK};
+        QVERIFY(window.DataBackup1->Restore());
+        QVERIFY(!activating.seen.isEmpty());
+        QCOMPARE(QSet<QString>(activating.seen.begin(), activating.seen.end()), QSet<QString>{shown});
     }
 
     // Another copy saves just as the restore is about to take its lock: the
