@@ -305,9 +305,18 @@ QString describeDatabaseError(const QSqlError& error, const QString& path, Datab
     if (error.nativeErrorCode().toInt() == SQLITE_READONLY_DBMOVED)
         return QStringLiteral("%1 在打开之后被删除，或者被另一个文件替换了，%2。请关闭这个窗口后重新打开再试。")
             .arg(file, notDone);
+    const bool fileReadOnly = QFileInfo::exists(path) && !mayWrite(path);
+    // A write that was cut off left its journal beside the file: nothing can
+    // be read before the engine undoes it, which needs the right to write
+    // there, whatever the program meant to do.
+    if (error.nativeErrorCode().toInt() == SQLITE_READONLY_ROLLBACK)
+        return QStringLiteral("%1 有一次修改没有做完（写入它的程序在中途被停止了），要先撤销这次修改才能读出其中的数据，"
+                              "而撤销需要写入权限：%2。请让它允许写入后再试。")
+            .arg(file, fileReadOnly ? QStringLiteral("这个文件是只读的")
+                                    : QStringLiteral("它所在的文件夹 %1 不允许写入")
+                                          .arg(QDir::toNativeSeparators(folderOf(path))));
     // A file that may be written, in a folder that may not (where the
     // engine keeps its journal while it writes): the folder is to blame.
-    const bool fileReadOnly = QFileInfo::exists(path) && !mayWrite(path);
     if ((code == kReadOnly || code == kCantOpen || code == kPerm) && !fileReadOnly
         && !mayWrite(folderOf(path)))
         return QStringLiteral("%1 所在的文件夹 %2 不允许写入，%3。请让该文件夹允许写入后再试。")

@@ -286,7 +286,9 @@ void StatisticsForm::setCells(const QMap<QString, QString>& cells)
 
 void StatisticsForm::computeCells()
 {
-    setCells(computeStatistics(group_));
+    const QMap<QString, QString> figures = computeStatistics(group_);
+    setCells(figures);
+    complete_ = figures.size() == statisticsStatements(group_).size();
 }
 
 // --- StatisticsWindowForm -----------------------------------------------------
@@ -307,6 +309,12 @@ void StatisticsWindowForm::Form_Load() { computeCells(); }
 
 void StatisticsWindowForm::Command1_Click()
 {
+    // Figures that could not be read are read again; should that fail too,
+    // nothing is printed: a sheet of empty cells would pass for figures.
+    if (!hasAllFigures())
+        computeCells();
+    if (!hasAllFigures())
+        return;
     // A layout that stayed loaded from an earlier print is filled again, so
     // that the print never shows older figures than this window.
     bool wasLoaded = false;

@@ -46,6 +46,8 @@ public:
     QLabel* label(int number) const;
     // Cell name -> text of every value cell the window has.
     QMap<QString, QString> cells() const;
+    // Whether the last computation gave every figure (a failure is reported).
+    bool hasAllFigures() const { return complete_; }
 
 protected:
     StatisticsForm(const SheetLayout& layout, StatsGroup group);
@@ -57,6 +59,7 @@ protected:
 private:
     QLabel** slot(int number);
     StatsGroup group_;
+    bool complete_ = false;
 };
 
 // A print layout: filled at its load, and afresh before every print.
