@@ -766,6 +766,32 @@ private slots:
         QCOMPARE(QSet<QString>(activating.seen.begin(), activating.seen.end()), QSet<QString>{shown});
     }
 
+    // A program folder as deep as the engine lets zol.mdb lie: the files the
+    // program has the engine open beside it fit there too, so that zol.mdb
+    // is made, backed up and restored.
+    void folderAtTheLongestPath()
+    {
+        // The engine keeps room for the name of the journal after a path.
+        const qsizetype longest = sqlite3_vfs_find(nullptr)->mxPathname - qsizetype(strlen("-journal"));
+        QString deep = folder->path();
+        auto left = [&] { return longest - QFile::encodeName(deep + QStringLiteral("/zol.mdb")).size(); };
+        while (left() > 300)
+            deep += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+        const qsizetype half = (left() - 2) / 2;
+        deep += QLatin1Char('/') + QString(half, QLatin1Char('e')) + QLatin1Char('/')
+                + QString(left() - 2 - half, QLatin1Char('f'));
+        QVERIFY(QDir().mkpath(deep));
+        const auto reset = qScopeGuard([&] { setProgramFolder(folder->path()); });
+        setProgramFolder(deep);
+        QCOMPARE(left(), 0);
+        storeTests({QStringLiteral("甲 男 50 50 50 50")});
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        storeTests({QStringLiteral("乙 女 50 50 50 50")});
+        QVERIFY(restoreDatabase(databasePath(), backup));
+        QCOMPARE(dbtest::rowCount(), 1);
+    }
+
     // Another copy saves just as the restore is about to take its lock: the
     // restore reads the largest key again, so that no restored test takes
     // the key under which that copy's window knows its own.
