@@ -979,22 +979,29 @@ BackupOutcome writeBackup(const QString& source, const QString& target, const Pr
     // pages without looking into them: such a copy is the best there is.
     outcome.damaged = !read && isDamage(error.nativeErrorCode().toInt());
     const bool readable = read || outcome.damaged;
+    // The page copy passes damaged pages on unseen: what it copies is read
+    // as the engine reads a database, beside the copy (which it does not
+    // slow down), on a connection of its own. It reads the same rows, since
+    // no other copy of the program can commit while this connection holds
+    // its read lock. A check that cannot be made vouches for nothing.
+    QString verdict;
+    std::thread checking;
+    if (readable)
+        checking = std::thread([&] {
+            const RawFile reader(source, true);
+            Statement check(reader.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+            if (reader.isOpen() && check && check.step() == SQLITE_ROW)
+                verdict = check.text(0);
+        });
     {
         ScratchFile copy(target);
         bool copied = readable && copy.isOpen();
         if (readable && !copied)
             error = copy.openError();
         copied = copied && copyPages(copy.handle(), live, progress, 0, 100, &error);
-        // The page copy passes damaged pages on unseen: the copy is read
-        // back as the engine reads a database, before it takes the name.
-        if (copied) {
-            Statement check(copy.handle(), QStringLiteral("PRAGMA quick_check(1)"));
-            copied = check && check.step() == SQLITE_ROW;
-            if (!copied)
-                error = engineError(copy.handle());
-            else if (check.text(0) != QLatin1String("ok"))
-                outcome.damaged = true;
-        }
+        if (checking.joinable())
+            checking.join();
+        outcome.damaged = outcome.damaged || verdict != QLatin1String("ok");
         outcome.written = copied && copy.keepAs(target, &error);
     }
     exec(live, QStringLiteral("ROLLBACK"));
@@ -1003,7 +1010,7 @@ BackupOutcome writeBackup(const QString& source, const QString& target, const Pr
                            .arg(shownPath(target), readable ? describeDatabaseError(error, target, DatabaseWork::Backup)
                                                             : describeDatabaseError(error, source)));
     if (outcome.damaged)
-        outcome.message = QStringLiteral("数据库文件 %1 已经损坏：检查备份时发现其中有损坏的数据页。备份文件 %2 已经写入，"
+        outcome.message = QStringLiteral("数据库文件 %1 已经损坏：备份时检查它，发现了损坏的数据。备份文件 %2 已经写入，"
                                          "但其中也是这些损坏的数据，用它恢复时可能无法恢复全部测试记录。"
                                          "请保留数据库文件和这个备份文件。")
                               .arg(shownPath(source), shownPath(target));
