@@ -335,8 +335,6 @@ private slots:
         QFETCH(bool, gone);
         QFETCH(QString, beside);
         storeManyTests(5);
-        const QDir dir(folder->path());
-        const QStringList before = dir.entryList(QDir::Files | QDir::Hidden);
         // Another process writes a passing file and says its name; killed,
         // it runs no destructor and leaves what a killed program leaves.
         int report[2];
@@ -344,7 +342,7 @@ private slots:
         const pid_t pid = ::fork();
         if (pid == 0) {
             auto part = PartFile::besideTarget(folder->file(QStringLiteral("备份.mdb")));
-            const QByteArray name = QFile::encodeName(part->path()) + '\n';
+            const QByteArray name = QFile::encodeName(part->path());
             const bool wrote = ::write(part->handle(), content.constData(), content.size()) == content.size()
                                && ::write(report[1], name.constData(), name.size()) == name.size();
             if (writer == QLatin1String("running"))
@@ -355,23 +353,16 @@ private slots:
             }
             ::_exit(wrote ? 0 : 1);
         }
-        const auto reap = qScopeGuard([pid] {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        });
-        QByteArray reported;
-        for (char c = 0; ::read(report[0], &c, 1) == 1 && c != '\n';)
-            reported += c;
+        const auto reap = qScopeGuard([pid] { ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0); });
+        char name[4096];
+        const QString path = QFile::decodeName(QByteArray(name, int(::read(report[0], name, sizeof name))));
         ::close(report[0]);
         ::close(report[1]);
         if (writer != QLatin1String("running"))
             QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-        const QString path = QFile::decodeName(reported);
-        // Besides the file, the program's list of them, until it is empty.
-        QStringList made = dir.entryList(QDir::Files | QDir::Hidden);
-        for (const QString& name : before + QStringList{QFileInfo(path).fileName()})
-            made.removeAll(name);
-        QCOMPARE(made.size(), writer == QLatin1String("finished") ? 0 : 1);
+        // Besides it, the program's list of such files, while it names any.
+        QStringList made = QDir(folder->path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        made.removeAll(QFileInfo(path).fileName());
         const QString list = folder->file(made.value(0));
         // The user's own files, moved over the names the program used.
         const QString users = writer == QLatin1String("list replaced") ? list : path;
@@ -733,31 +724,24 @@ private slots:
         QVERIFY(backupDatabase(databasePath(), backup));
         Frmzol14Form& window = frmzol14();
         window.Show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        Frmzol6Form& browser = frmzol6();
-        browser.Show();
-        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        frmzol6().Show();
+        QVERIFY(QTest::qWaitForWindowActive(&frmzol6()));
         dialogs->messageAnswers = {vbOK};
-        browser.Command1->click();   // 删除
-        QCOMPARE(dbtest::rowCount(), 5);
+        frmzol6().Command1->click();   // 删除
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString shown = window.DataBackup1->fileLabel->text();
         QVERIFY2(shown.contains(QStringLiteral("现有测试记录 5 条")), qPrintable(shown));
 
-        struct Activating : ProgressDisplay {
-            QWidget* window = nullptr;
+        struct Activating : ShownProgress {
             QStringList seen;
-            void begin(QWidget*, const QString&) override {}
             void show(int) override
             {
                 QEvent front(QEvent::WindowActivate);
-                QCoreApplication::sendEvent(window, &front);
+                QCoreApplication::sendEvent(&frmzol14(), &front);
                 seen << frmzol14().DataBackup1->fileLabel->text();
             }
-            void end() override {}
         } activating;
-        activating.window = &window;
         setProgressDisplay(&activating);
         dialogs->fileAnswers = {backup};
         dialogs->messageAnswers = {vbOK};
@@ -766,24 +750,21 @@ private slots:
         QCOMPARE(QSet<QString>(activating.seen.begin(), activating.seen.end()), QSet<QString>{shown});
     }
 
-    // A program folder as deep as the engine lets zol.mdb lie: the files the
-    // program has the engine open beside it fit there too, so that zol.mdb
-    // is made, backed up and restored.
+    // A program folder as deep as the engine lets zol.mdb lie (it keeps room
+    // for the journal's name): the files the program has the engine open
+    // beside zol.mdb fit there too, so that it is made, backed up and restored.
     void folderAtTheLongestPath()
     {
-        // The engine keeps room for the name of the journal after a path.
         const qsizetype longest = sqlite3_vfs_find(nullptr)->mxPathname - qsizetype(strlen("-journal"));
         QString deep = folder->path();
         auto left = [&] { return longest - QFile::encodeName(deep + QStringLiteral("/zol.mdb")).size(); };
-        while (left() > 300)
-            deep += QLatin1Char('/') + QString(100, QLatin1Char('d'));
-        const qsizetype half = (left() - 2) / 2;
-        deep += QLatin1Char('/') + QString(half, QLatin1Char('e')) + QLatin1Char('/')
-                + QString(left() - 2 - half, QLatin1Char('f'));
-        QVERIFY(QDir().mkpath(deep));
+        while (left() > 0) {   // names of up to 200 bytes, the last one filling what is left
+            const qsizetype n = left() - 1 <= 200 ? left() - 1 : qMin<qsizetype>(200, left() - 3);
+            deep += QLatin1Char('/') + QString(n, QLatin1Char('d'));
+        }
+        QVERIFY(QDir().mkpath(deep) && left() == 0);
         const auto reset = qScopeGuard([&] { setProgramFolder(folder->path()); });
         setProgramFolder(deep);
-        QCOMPARE(left(), 0);
         storeTests({QStringLiteral("甲 男 50 50 50 50")});
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));

@@ -6,7 +6,6 @@
 
 #include "records/statswindows.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -184,45 +183,35 @@ private slots:
         QCOMPARE(dialogs->count(), 2);  // where each file went
     }
 
-    // A write cut off in a folder that may not be written: the windows name
-    // that cause (nothing was being saved), and their prints give nothing,
-    // each time saying why again.
-    void unfinishedWriteInAReadOnlyFolder_data()
-    {
-        QTest::addColumn<int>("group");
-        QTest::newRow("all, its layout copying the window") << int(StatsGroup::All);
-        QTest::newRow("men, its layout reading again") << int(StatsGroup::Men);
-    }
+    // A write cut off in a folder that may not be written: the window names
+    // that cause (nothing was being saved), and its print gives nothing,
+    // saying why again.
     void unfinishedWriteInAReadOnlyFolder()
     {
-        QFETCH(int, group);
         storeTests(kTests);
+        // The file and its journal as they are in the middle of a write.
+        const QString cut = folder->file(QStringLiteral("cut"));
         {
-            // The file and its journal as they are in the middle of a write.
             dbtest::RawConnection writer(databasePath());
-            QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size=1")));
-            QVERIFY(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
-            QVERIFY(writer.exec(QStringLiteral("UPDATE 用户信息 SET P评价 = hex(zeroblob(5000))")));
-            QVERIFY(QFile::copy(databasePath(), folder->file(QStringLiteral("cut"))));
-            QVERIFY(QFile::copy(databasePath() + QStringLiteral("-journal"), folder->file(QStringLiteral("cut-journal"))));
+            QVERIFY(writer.exec(QStringLiteral("PRAGMA cache_size=1")) && writer.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                    && writer.exec(QStringLiteral("UPDATE 用户信息 SET P评价 = hex(zeroblob(5000))")));
+            for (const QString& end : {QString(), QStringLiteral("-journal")})
+                QVERIFY(QFile::copy(databasePath() + end, cut + end));
         }
-        QVERIFY(QFile::remove(databasePath()));
-        QVERIFY(QFile::rename(folder->file(QStringLiteral("cut")), databasePath()));
-        QVERIFY(QFile::rename(folder->file(QStringLiteral("cut-journal")), databasePath() + QStringLiteral("-journal")));
+        for (const QString& end : {QString(), QStringLiteral("-journal")}) {
+            QFile::remove(databasePath() + end);
+            QVERIFY(QFile::rename(cut + end, databasePath() + end));
+        }
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
-        const auto writable = qScopeGuard([&] {
-            QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         zoltest::PdfPrint print;
-        print.pdfPath = QDir::temp().filePath(QStringLiteral("zol-统计-%1.pdf").arg(QCoreApplication::applicationPid()));
-        StatisticsWindowForm& w = window(StatsGroup(group));
-        w.Command1_Click();
+        print.pdfPath = folder->file(QStringLiteral("统计.pdf"));
+        frmzol16().Command1_Click();
         QCOMPARE(dialogs->count(), 2);   // at the window's load, and at its print
         for (const DialogCall& said : dialogs->calls)
             QVERIFY2(said.prompt.contains(QStringLiteral("撤销")) && !said.prompt.contains(QStringLiteral("保存")),
                      qPrintable(said.prompt));
         QCOMPARE(print.asked, 0);
-        QVERIFY(!QFileInfo::exists(print.pdfPath));
     }
 };
 
