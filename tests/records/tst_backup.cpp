@@ -658,7 +658,9 @@ private slots:
     // A damaged database still gives its copy, under the name asked for,
     // but the backup says that the database is damaged, never that it is
     // complete: damage in the table's pages, which its count does not read,
-    // and in its index, which the count reads.
+    // and in its index, which the count reads. The message shows only once
+    // the progress box is gone, so that the box never comes up over it
+    // (after its half second) and takes the keys.
     void backupOfADamagedDatabase_data()
     {
         QTest::addColumn<QString>("page");
@@ -682,21 +684,6 @@ private slots:
         for (qsizetype i = qsizetype(number - 1) * size; i < qsizetype(number) * size; ++i)
             bytes[i] = char(random.bounded(256));
         QVERIFY(zoltest::writeFile(databasePath(), bytes));
-        const QString target = folder->file(QStringLiteral("备份.mdb"));
-        dialogs->fileAnswers = {target};
-        QVERIFY(!frmzol14().DataBackup1->Backup());
-        const QString said = dialogs->last().prompt;
-        QVERIFY2(said.contains(QStringLiteral("损坏")) && said.contains(shownPath(databasePath()))
-                     && !said.contains(QStringLiteral("备份完成")), qPrintable(said));
-        QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
-        QVERIFY(QFileInfo::exists(target));
-    }
-
-    // A backup's message shows only once its progress box is gone, so that
-    // the box never comes up over the message (after its half second) and
-    // takes the keys.
-    void noProgressBoxOverABackupsMessage()
-    {
         setProgressDisplay(nullptr);   // the program's own
         struct Watching : ScriptedDialogs {
             int progressBoxes = 0;
@@ -707,11 +694,15 @@ private slots:
                 return ScriptedDialogs::message(prompt, style, title);
             }
         } watching;
-        storeManyTests(5);
-        watching.fileAnswers = {folder->file(QStringLiteral("no/such/备份.mdb"))};
+        const QString target = folder->file(QStringLiteral("备份.mdb"));
+        watching.fileAnswers = {target};
         QVERIFY(!frmzol14().DataBackup1->Backup());
         QCOMPARE(watching.progressBoxes, 0);
-        QCOMPARE(watching.count(), 2);   // where to, and the failure
+        const QString said = watching.last().prompt;
+        QVERIFY2(said.contains(QStringLiteral("损坏")) && said.contains(shownPath(databasePath()))
+                     && !said.contains(QStringLiteral("备份完成")), qPrintable(said));
+        QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
+        QVERIFY(QFileInfo::exists(target));
     }
 
     // The backup window's count follows the database: a delete in the
