@@ -40,7 +40,8 @@ public:
 
     // Shows the database file and its number of tests again.
     void showDatabase();
-    // Asks for a file and writes the backup there. True when it was written.
+    // Asks for a file and writes the backup there. True when it was written
+    // and the database it copies is sound.
     bool Backup();
     // Asks for a backup file, checks it, asks before replacing, keeps a
     // safety copy and replaces the data. True when the data was replaced.
