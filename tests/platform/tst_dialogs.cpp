@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace zol;
 
@@ -81,6 +83,44 @@ private slots:
         QCOMPARE(scripted.last().proposed, proposed);
         QCOMPARE(fileDialogStart(proposed), QDir(folder).filePath(proposed));
         QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("chosen.pdf")));
+    }
+
+    // The file dialogs' folder is kept in memory alone where no settings
+    // file can be: without a home Qt would write at the file system's root,
+    // and a settings file that is a FIFO would be waited on for ever.
+    void folderRememberedWithoutASettingsFile_data()
+    {
+        QTest::addColumn<bool>("home");
+        QTest::newRow("no home") << false;
+        QTest::newRow("settings file is a FIFO") << true;
+    }
+    void folderRememberedWithoutASettingsFile()
+    {
+        QFETCH(bool, home);
+        QTemporaryDir dir;
+        struct Environment {
+            const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+            ~Environment()
+            {
+                qputenv("HOME", home);
+                xdg.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", xdg);
+            }
+        } restored;
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        if (home) {
+            qputenv("HOME", QFile::encodeName(dir.path()));
+            const QString conf = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                 + QStringLiteral("/zolmiv");
+            QVERIFY(QDir().mkpath(conf));
+            QCOMPARE(::mkfifo(QFile::encodeName(conf + QStringLiteral("/zolmiv.conf")).constData(), 0600), 0);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        rememberFileDialogFolder(dir.filePath(QStringLiteral("a.pdf")));
+        QCOMPARE(fileDialogStart(), dir.path());
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.qttest")));
     }
 
     // A file the desktop's opener cannot open is said once, naming the file.

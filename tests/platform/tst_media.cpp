@@ -20,6 +20,8 @@
 
 using namespace zol;
 
+extern "C" MediaEngine* zolmedia_new_engine(QWidget* videoParent, QString* why);
+
 namespace {
 
 QByteArray frames(const char* header, int length, int count)
@@ -85,6 +87,16 @@ int renderingThreads()
     }
     return count;
 }
+
+// The media module's own maker of engines, as the program reaches it.
+class ModuleEngines : public Media {
+public:
+    std::unique_ptr<MediaEngine> newEngine(QWidget* videoParent) override
+    {
+        QString why;
+        return std::unique_ptr<MediaEngine>(zolmedia_new_engine(videoParent, &why));
+    }
+};
 
 } // namespace
 
@@ -152,6 +164,35 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, expected);
         QCOMPARE(zol::midiData(bytes), expected);
+    }
+
+    // The MP3 player opens whatever back end the environment names, and
+    // says it cannot play when the media module is not there (it is not
+    // beside the test programs).
+    void mp3OpenWhateverTheBackEnd_data()
+    {
+        QTest::addColumn<bool>("module");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("unknown back end asked for") << true << int(Mp3Play::Done);
+        QTest::newRow("no media module") << false << int(Mp3Play::NoPlayer);
+    }
+    void mp3OpenWhateverTheBackEnd()
+    {
+        QFETCH(bool, module);
+        QFETCH(int, opened);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.mp3"));
+        QVERIFY(zoltest::writeFile(file, frames("\xFF\xFB\x90\x00", 417, 5)));
+        qputenv("QT_MEDIA_BACKEND", "no-such-backend");
+        ModuleEngines engines;
+        ModuleMedia fromModule;
+        setMedia(module ? static_cast<Media*>(&engines) : &fromModule);
+        {
+            Mp3Play player;
+            QCOMPARE(player.open(file), opened);
+            QCOMPARE(player.engineUnavailable().isEmpty(), module);
+        }
+        setMedia(nullptr);
     }
 
     void mpegFrames_data()
