@@ -10,6 +10,7 @@
 #include "platform/mp3play.h"
 #include "platform/mpegframes.h"
 #include "platform/music.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/stat.h>
 
 using namespace zol;
 
@@ -192,7 +194,26 @@ private slots:
             QCOMPARE(player.open(file), opened);
             QCOMPARE(player.engineUnavailable().isEmpty(), module);
         }
+        if (module) {
+            // A channel playlist that is a FIFO is refused, not waited on.
+            const QString fifo = dir.filePath(QStringLiteral("tv.asx"));
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            const std::unique_ptr<MediaEngine> engine = engines.newEngine(nullptr);
+            QString why;
+            engine->failed = [&why](const QString& w) { why = w; };
+            engine->setSource(fifo);
+            QVERIFY2(why.startsWith(QStringLiteral("no stream")), qPrintable(why));
+        }
         setMedia(nullptr);
+    }
+
+    // A file of the system's that says it is empty is read, and held to
+    // the limit all the same.
+    void wholeFileOfAnUntoldSize()
+    {
+        const QString status = QStringLiteral("/proc/self/status");
+        QVERIFY(readWholeFile(status, 1 << 20).bytes.startsWith("Name:"));
+        QCOMPARE(int(readWholeFile(status, 100).fault), int(FileFault::TooLarge));
     }
 
     void mpegFrames_data()
@@ -313,6 +334,10 @@ private slots:
         {
             BackgroundMusic player;
             QVERIFY(!player.play(QStringLiteral(ZOL_SHIPPED_DATA "/zolitems.txt")));  // not MIDI
+            QTemporaryDir dir;
+            const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.mid")));
+            QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+            QVERIFY(!player.play(QFile::decodeName(fifo)));   // refused, not waited on
             QVERIFY(player.play(piece));
             QVERIFY(player.settle());
             QTest::qWait(200);

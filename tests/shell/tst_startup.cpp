@@ -5,15 +5,19 @@
 #include "platform/form.h"
 #include "platform/twips.h"
 #include "platform/buildinfo.h"
+#include "platform/paths.h"
 #include "shell/frmzolmaincs.h"
 #include "shell/frmzolsplash.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zol;
 using namespace shelltest;
@@ -30,6 +34,25 @@ class StartupTest : public ShellTestBase {
 private slots:
     void init() { startServices(); }
     void cleanup() { stopServices(); }
+
+    // A picture file that is no picture file: the window draws its own at
+    // once, as for a missing one.
+    void splashPictureOfAnOddKind_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void splashPictureOfAnOddKind()
+    {
+        QFETCH(bool, fifo);
+        const QByteArray path = QFile::encodeName(programFile(FrmzolsplashForm::pictureFile()));
+        QCOMPARE(fifo ? ::mkfifo(path.constData(), 0600) : ::symlink("/dev/zero", path.constData()), 0);
+        QElapsedTimer clock;
+        clock.start();
+        frmzolsplash();
+        QVERIFY(clock.elapsed() < 1000);
+    }
 
     void splashWindowAsDesigned()
     {

@@ -141,6 +141,7 @@ private slots:
         QTest::newRow("loop of links") << QByteArray("<loop>") << false << QStringLiteral("循环");
         QTest::newRow("far too large") << lines(88, QByteArray(60000, ' ') + "\n") << false
                                        << QStringLiteral("太大");
+        QTest::newRow("sparse, a terabyte") << QByteArray("<sparse>") << false << QStringLiteral("太大");
     }
     void fileMustHold88Items()
     {
@@ -152,6 +153,8 @@ private slots:
             QCOMPARE(::mkfifo(path.constData(), 0600), 0);
         else if (content == "<folder>")
             QVERIFY(QDir().mkdir(itemFilePath()));
+        else if (content == "<sparse>")
+            QVERIFY(writeFile(itemFilePath(), {}) && ::truncate(path.constData(), qint64(1) << 40) == 0);
         else if (content == "<loop>")
             QCOMPARE(::symlink(path.constData(), path.constData()), 0);
         else if (content.startsWith("</"))
