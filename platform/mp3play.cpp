@@ -31,7 +31,7 @@ int Mp3Play::open(const QString& path, const QString&)
     lastFrame_ = -1;
     failed_ = false;
     engine_->setSource(file_);
-    return failed_ ? CannotPlay : Done;
+    return Done;
 }
 
 QString Mp3Play::engineUnavailable() const
@@ -45,8 +45,6 @@ int Mp3Play::command(void (MediaEngine::*what)())
 {
     if (file_.isEmpty())
         return NothingOpen;
-    if (failed_)
-        return CannotPlay;
     (engine_.get()->*what)();
     return failed_ ? CannotPlay : Done;
 }

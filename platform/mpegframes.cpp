@@ -3,7 +3,6 @@
 #include "platform/wholefile.h"
 
 #include <QFile>
-#include <unistd.h>
 
 namespace zol {
 
@@ -119,8 +118,6 @@ MpegAudioInfo scanMpegAudioFile(const QString& path, bool* readable)
     const int fd = openRegularFile(path, &fault);
     QFile f;
     const bool ok = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (fd >= 0 && !ok)
-        ::close(fd);
     if (readable)
         *readable = ok;
     if (!ok || f.size() == 0)

@@ -22,7 +22,6 @@ FileFault faultOfOpen(const QByteArray& name, int err)
     case ELOOP: return FileFault::LinkLoop;
     case EACCES:
     case EPERM: return FileFault::NoPermission;
-    case ENXIO: return FileFault::NotRegular;   // a socket
     default: return FileFault::Unreadable;
     }
 }
