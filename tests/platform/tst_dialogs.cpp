@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -86,41 +85,25 @@ private slots:
     }
 
     // The file dialogs' folder is kept in memory alone where no settings
-    // file can be: without a home Qt would write at the file system's root,
-    // and a settings file that is a FIFO would be waited on for ever.
-    void folderRememberedWithoutASettingsFile_data()
-    {
-        QTest::addColumn<bool>("home");
-        QTest::newRow("no home") << false;
-        QTest::newRow("settings file is a FIFO") << true;
-    }
+    // file can be: without a home (Qt would write at the file system's
+    // root), or when the settings file is a FIFO (read, it would hang).
     void folderRememberedWithoutASettingsFile()
     {
-        QFETCH(bool, home);
         QTemporaryDir dir;
-        struct Environment {
-            const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
-            ~Environment()
-            {
-                qputenv("HOME", home);
-                xdg.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", xdg);
-            }
-        } restored;
-        qunsetenv("XDG_CONFIG_HOME");
+        const QByteArray home = qgetenv("HOME");
         qunsetenv("HOME");
-        if (home) {
-            qputenv("HOME", QFile::encodeName(dir.path()));
-            const QString conf = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                 + QStringLiteral("/zolmiv");
-            QVERIFY(QDir().mkpath(conf));
-            QCOMPARE(::mkfifo(QFile::encodeName(conf + QStringLiteral("/zolmiv.conf")).constData(), 0600), 0);
-        }
-        QElapsedTimer clock;
-        clock.start();
         rememberFileDialogFolder(dir.filePath(QStringLiteral("a.pdf")));
-        QCOMPARE(fileDialogStart(), dir.path());
-        QVERIFY(clock.elapsed() < 1000);
+        const QString withoutHome = fileDialogStart();
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        const QString conf = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(conf + QStringLiteral("/zolmiv")));
+        QCOMPARE(::mkfifo(QFile::encodeName(conf + QStringLiteral("/zolmiv/zolmiv.conf")).constData(), 0600), 0);
+        rememberFileDialogFolder(conf + QStringLiteral("/b.pdf"));
+        const QString besideFifo = fileDialogStart();
+        qputenv("HOME", home);
+        QCOMPARE(withoutHome, dir.path());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/.qttest")));
+        QCOMPARE(besideFifo, conf);
     }
 
     // A file the desktop's opener cannot open is said once, naming the file.

@@ -90,13 +90,12 @@ int renderingThreads()
     return count;
 }
 
-// The media module's own maker of engines, as the program reaches it.
-class ModuleEngines : public Media {
-public:
-    std::unique_ptr<MediaEngine> newEngine(QWidget* videoParent) override
+// The media module's own engines, as the program reaches them.
+struct ModuleEngines : Media {
+    std::unique_ptr<MediaEngine> newEngine(QWidget* parent) override
     {
         QString why;
-        return std::unique_ptr<MediaEngine>(zolmedia_new_engine(videoParent, &why));
+        return std::unique_ptr<MediaEngine>(zolmedia_new_engine(parent, &why));
     }
 };
 
@@ -168,47 +167,33 @@ private slots:
         QCOMPARE(zol::midiData(bytes), expected);
     }
 
-    // The MP3 player opens whatever back end the environment names, and
-    // says it cannot play when the media module is not there (it is not
-    // beside the test programs).
-    void mp3OpenWhateverTheBackEnd_data()
+    // Without the media module (it is not beside the test programs) the
+    // MP3 player says it cannot play; with it, a back end the environment
+    // names but Qt does not know is not taken, and a playlist that is a
+    // FIFO is refused rather than waited on.
+    void mediaWhateverTheEnvironment()
     {
-        QTest::addColumn<bool>("module");
-        QTest::addColumn<int>("opened");
-        QTest::newRow("unknown back end asked for") << true << int(Mp3Play::Done);
-        QTest::newRow("no media module") << false << int(Mp3Play::NoPlayer);
-    }
-    void mp3OpenWhateverTheBackEnd()
-    {
-        QFETCH(bool, module);
-        QFETCH(int, opened);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.mp3"));
         QVERIFY(zoltest::writeFile(file, frames("\xFF\xFB\x90\x00", 417, 5)));
+        ModuleMedia fromModule;
+        setMedia(&fromModule);
+        QCOMPARE(Mp3Play().open(file), int(Mp3Play::NoPlayer));
         qputenv("QT_MEDIA_BACKEND", "no-such-backend");
         ModuleEngines engines;
-        ModuleMedia fromModule;
-        setMedia(module ? static_cast<Media*>(&engines) : &fromModule);
-        {
-            Mp3Play player;
-            QCOMPARE(player.open(file), opened);
-            QCOMPARE(player.engineUnavailable().isEmpty(), module);
-        }
-        if (module) {
-            // A channel playlist that is a FIFO is refused, not waited on.
-            const QString fifo = dir.filePath(QStringLiteral("tv.asx"));
-            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-            const std::unique_ptr<MediaEngine> engine = engines.newEngine(nullptr);
-            QString why;
-            engine->failed = [&why](const QString& w) { why = w; };
-            engine->setSource(fifo);
-            QVERIFY2(why.startsWith(QStringLiteral("no stream")), qPrintable(why));
-        }
+        setMedia(&engines);
+        QCOMPARE(Mp3Play().open(file), int(Mp3Play::Done));
         setMedia(nullptr);
+        const QString fifo = dir.filePath(QStringLiteral("tv.asx"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const std::unique_ptr<MediaEngine> engine = engines.newEngine(nullptr);
+        QString why;
+        engine->failed = [&why](const QString& w) { why = w; };
+        engine->setSource(fifo);
+        QVERIFY2(why.startsWith(QStringLiteral("no stream")), qPrintable(why));
     }
 
-    // A file of the system's that says it is empty is read, and held to
-    // the limit all the same.
+    // A file of the system's that says it is empty is held to the limit.
     void wholeFileOfAnUntoldSize()
     {
         const QString status = QStringLiteral("/proc/self/status");

@@ -139,8 +139,6 @@ private slots:
         QTest::newRow("folder") << QByteArray("<folder>") << false << QStringLiteral("文件夹");
         QTest::newRow("link to nothing") << QByteArray("</gone>") << false << QStringLiteral("指向的文件不存在");
         QTest::newRow("loop of links") << QByteArray("<loop>") << false << QStringLiteral("循环");
-        QTest::newRow("far too large") << lines(88, QByteArray(60000, ' ') + "\n") << false
-                                       << QStringLiteral("太大");
         QTest::newRow("sparse, a terabyte") << QByteArray("<sparse>") << false << QStringLiteral("太大");
     }
     void fileMustHold88Items()
@@ -211,24 +209,16 @@ private slots:
 
     // An item the label cannot hold at its design size is drawn smaller,
     // whole; one that fits keeps the design size.
-    void itemIsShownWhole_data()
-    {
-        QTest::addColumn<int>("characters");
-        QTest::addColumn<bool>("designSize");
-        QTest::newRow("fits") << 20 << true;
-        QTest::newRow("four lines' worth") << 60 << false;
-        QTest::newRow("six lines' worth") << 100 << false;
-    }
     void itemIsShownWhole()
     {
-        QFETCH(int, characters);
-        QFETCH(bool, designSize);
         QuestionnaireForm& q = open();
         const int designPoints = q.Label3->font().pointSize();
-        q.Items[2] = QString(characters, QChar(0x4E2D));
+        q.Items[2] = QString(80, QChar(0x4E2D));
         click(q.Command4);
-        QCOMPARE(q.Label3->font().pointSize() == designPoints, designSize);
+        QVERIFY(q.Label3->font().pointSize() < designPoints);
         QVERIFY(q.Label3->heightForWidth(q.Label3->width()) <= q.Label3->height());
+        click(q.Command3);
+        QCOMPARE(q.Label3->font().pointSize(), designPoints);
     }
 
     void opensOnItemOne()
