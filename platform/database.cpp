@@ -13,8 +13,10 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
@@ -513,6 +515,32 @@ bool Database::fileReplaced() const
            && moved != 0;
 }
 
+// The engine takes a database's full path, its links followed, only while
+// the journal's name (eight bytes more) is within the longest path it
+// handles. A longer one it refuses as it would a file it may not open, so
+// the cause is named here. Empty when the path is short enough.
+static QString pathTooLongText(const QString& path)
+{
+    const QFileInfo info(path);
+    char real[PATH_MAX];
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const qsizetype folderBytes =
+        ::realpath(folder.constData(), real) ? qsizetype(std::strlen(real)) : folder.size();
+    const qsizetype nameBytes = QFile::encodeName(info.fileName()).size() + 1;   // with its "/"
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const qsizetype longest = (vfs ? vfs->mxPathname : 512) - qsizetype(std::strlen("-journal"));
+    if (folderBytes + nameBytes <= longest)
+        return QString();
+    const qsizetype allowed = longest - nameBytes;
+    return QStringLiteral("无法打开或创建数据库文件 %1：它所在文件夹的路径太长（%2 字节），"
+                          "数据库引擎不能处理。文件夹的路径最长 %3 字节（UTF-8 编码，一个汉字占 3 字节，"
+                          "约 %4 个汉字）。请把程序放到路径较短的文件夹中再试。")
+        .arg(shownPath(path))
+        .arg(folderBytes)
+        .arg(allowed)
+        .arg(allowed / 3);
+}
+
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path)
 {
     QString message;
@@ -527,6 +555,11 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* m
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
         *message = QStringLiteral("找不到数据库文件 %1 所在的文件夹，无法打开或创建数据库。").arg(shownPath(path));
+        return nullptr;
+    }
+    const QString tooLong = pathTooLongText(path);
+    if (!tooLong.isEmpty()) {
+        ErrorBox(tooLong);
         return nullptr;
     }
     if (info.exists() && !info.isFile()) {

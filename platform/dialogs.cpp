@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/wholefile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <memory>
 
 namespace zol {
 
@@ -85,13 +88,40 @@ QFileDialog::Options fileDialogOptions(const QString& filter)
     return options;
 }
 
-QSettings& settings()
+const QString kFolderKey = QStringLiteral("dialogs/folder");
+
+// The settings file holds one folder name; anything much larger is not ours.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+
+// The settings file in the user's configuration folder; empty when there is
+// no home to keep it in (without HOME Qt takes the file system's root).
+QString settingsFilePath()
 {
-    static QSettings s(QStringLiteral("zolmiv"), QStringLiteral("zolmiv"));
-    return s;
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return QString();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/zolmiv/zolmiv.conf");
 }
 
-const QString kFolderKey = QStringLiteral("dialogs/folder");
+// The settings, or nullptr when they are kept in memory alone: no home, or
+// a settings file that is not a small regular file (Qt would wait on a FIFO
+// or read a device for ever). Such a file is left as it is.
+std::unique_ptr<QSettings> openSettings()
+{
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        return nullptr;
+    const FileFault fault = readWholeFile(path, kMaxSettingsBytes).fault;
+    if (fault != FileFault::None && fault != FileFault::Missing)
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QString& folderInMemory()
+{
+    static QString folder;
+    return folder;
+}
 
 class RealDialogs : public DialogService {
 public:
@@ -221,7 +251,8 @@ bool installQtChinese()
 
 QString fileDialogStart(const QString& proposed)
 {
-    QString folder = settings().value(kFolderKey).toString();
+    const std::unique_ptr<QSettings> settings = openSettings();
+    QString folder = settings ? settings->value(kFolderKey).toString() : folderInMemory();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -233,8 +264,13 @@ void rememberFileDialogFolder(const QString& chosenPath)
 {
     if (chosenPath.isEmpty())
         return;
-    settings().setValue(kFolderKey, QFileInfo(chosenPath).absolutePath());
-    settings().sync();
+    const QString folder = QFileInfo(chosenPath).absolutePath();
+    if (const std::unique_ptr<QSettings> settings = openSettings()) {
+        settings->setValue(kFolderKey, folder);
+        settings->sync();
+    } else {
+        folderInMemory() = folder;
+    }
 }
 
 QString safeFileName(const QString& text)

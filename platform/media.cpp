@@ -1,6 +1,7 @@
 #include "platform/media.h"
 
-#include <QCoreApplication>
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QLibrary>
 #include <QWidget>
@@ -22,6 +23,16 @@ public:
     QWidget* videoWidget() override { return nullptr; }
 };
 
+// Plays nothing, and says why.
+class UnavailableEngine : public SilentEngine {
+public:
+    explicit UnavailableEngine(const QString& why) : why_(why) {}
+    QString unavailable() const override { return why_; }
+
+private:
+    QString why_;
+};
+
 Media*& current()
 {
     static Media* m = nullptr;
@@ -32,6 +43,7 @@ Media*& current()
 struct Module {
     NewMediaEngineFn newEngine = nullptr;
     NewMidiSynthFn newSynth = nullptr;
+    QString error;
 };
 
 const Module& module()
@@ -39,10 +51,10 @@ const Module& module()
     static Module m;
     static std::once_flag once;
     std::call_once(once, [] {
-        QLibrary lib(QDir(QCoreApplication::applicationDirPath()).filePath(
-            QStringLiteral("libzolmedia.so")));
+        QLibrary lib(QDir(executableFolder()).filePath(QStringLiteral("libzolmedia.so")));
         if (!lib.load()) {
-            qWarning("zolmiv: no sound or video: %s", qPrintable(lib.errorString()));
+            m.error = lib.errorString();
+            qWarning("zolmiv: no sound or video: %s", qPrintable(m.error));
             return;
         }
         m.newEngine = reinterpret_cast<NewMediaEngineFn>(lib.resolve("zolmedia_new_engine"));
@@ -62,10 +74,12 @@ std::unique_ptr<MidiSynth> Media::newSynth() { return nullptr; }
 
 std::unique_ptr<MediaEngine> ModuleMedia::newEngine(QWidget* videoParent)
 {
+    QString why = module().error;
     if (module().newEngine)
-        if (MediaEngine* e = module().newEngine(videoParent))
+        if (MediaEngine* e = module().newEngine(videoParent, &why))
             return std::unique_ptr<MediaEngine>(e);
-    return Media::newEngine(videoParent);
+    return std::make_unique<UnavailableEngine>(
+        QStringLiteral("无法播放声音和视频：本程序的播放组件无法使用（%1）。").arg(why));
 }
 
 std::unique_ptr<MidiSynth> ModuleMedia::newSynth()

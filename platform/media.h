@@ -57,6 +57,9 @@ public:
     virtual void setVolume(float linear) = 0;
     // Where the pictures show; nullptr for an engine made for sound alone.
     virtual QWidget* videoWidget() = 0;
+    // Why this engine can play nothing at all, as a sentence for the user;
+    // empty for an engine that plays.
+    virtual QString unavailable() const { return QString(); }
 
     // Reports of the engine, on the user-interface thread.
     std::function<void(qint64 ms)> positionChanged;
@@ -78,8 +81,9 @@ public:
     virtual std::unique_ptr<MidiSynth> newSynth();
 };
 
-// The engines of libzolmedia.so; silent engines and no synthesizer when the
-// module cannot be loaded (the reason goes to the log).
+// The engines of libzolmedia.so. When the module or its back end cannot be
+// loaded: engines that play nothing and say why (unavailable()), and no
+// synthesizer (the reason goes to the log).
 class ModuleMedia : public Media {
 public:
     std::unique_ptr<MediaEngine> newEngine(QWidget* videoParent) override;
@@ -92,7 +96,8 @@ void setMedia(Media* maker);
 
 // The module's own entry points, looked up by name after loading it.
 extern "C" {
-using NewMediaEngineFn = MediaEngine* (*)(QWidget* videoParent);
+// nullptr, with the reason in why, when no engine can be made.
+using NewMediaEngineFn = MediaEngine* (*)(QWidget* videoParent, QString* why);
 using NewMidiSynthFn = MidiSynth* (*)(const char* driver);
 }
 

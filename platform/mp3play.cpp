@@ -21,38 +21,39 @@ int Mp3Play::open(const QString& path, const QString&)
         engine_ = media().newEngine(nullptr);
         engine_->positionChanged = [this](qint64 ms) { positionReached(ms); };
         engine_->ended = [this] { emit playEnded(); };
+        engine_->failed = [this](const QString&) { failed_ = true; };
     }
+    if (!engine_->unavailable().isEmpty())
+        return NoPlayer;
     engine_->stop();
     info_ = info;
     file_ = QFileInfo(path).absoluteFilePath();
     lastFrame_ = -1;
+    failed_ = false;
     engine_->setSource(file_);
     return Done;
 }
 
-int Mp3Play::play()
+QString Mp3Play::engineUnavailable() const
 {
-    if (file_.isEmpty())
-        return NothingOpen;
-    engine_->play();
-    return Done;
+    return engine_ ? engine_->unavailable() : QString();
 }
 
-int Mp3Play::pause()
+// The engine tells only afterwards that it cannot play a file: the next
+// command says so.
+int Mp3Play::command(void (MediaEngine::*what)())
 {
     if (file_.isEmpty())
         return NothingOpen;
-    engine_->pause();
-    return Done;
+    (engine_.get()->*what)();
+    return failed_ ? CannotPlay : Done;
 }
 
-int Mp3Play::stop()
-{
-    if (file_.isEmpty())
-        return NothingOpen;
-    engine_->stop();
-    return Done;
-}
+int Mp3Play::play() { return command(&MediaEngine::play); }
+
+int Mp3Play::pause() { return command(&MediaEngine::pause); }
+
+int Mp3Play::stop() { return command(&MediaEngine::stop); }
 
 void Mp3Play::seek(qint64 from, qint64)
 {

@@ -18,7 +18,10 @@ class Mp3Play : public QObject {
     Q_OBJECT
 public:
     // Results of the commands, shown by the panel as they come.
-    enum Result { Done = 0, NothingOpen = 1, CannotRead = 2, NotMpegAudio = 3 };
+    // NoPlayer: no engine can play anything (engineUnavailable() says why);
+    // CannotPlay: the engine said it cannot play the open file.
+    enum Result { Done = 0, NothingOpen = 1, CannotRead = 2, NotMpegAudio = 3, NoPlayer = 4,
+                  CannotPlay = 5 };
 
     explicit Mp3Play(QObject* parent = nullptr);
     ~Mp3Play() override;
@@ -37,6 +40,8 @@ public:
     qint64 frameCount() const { return info_.frames; }
     float msPerFrame() const { return info_.msPerFrame; }
     QString fileName() const { return file_; }
+    // Why no sound can be played at all; empty when it can.
+    QString engineUnavailable() const;
 
 signals:
     // The frame just reached.
@@ -45,11 +50,13 @@ signals:
 
 private:
     void positionReached(qint64 ms);
+    int command(void (MediaEngine::*what)());
 
     std::unique_ptr<MediaEngine> engine_;
     MpegAudioInfo info_;
     QString file_;
     qint64 lastFrame_ = -1;
+    bool failed_ = false;   // the engine refused the open file
 };
 
 // The panel's texts: "120 of 4518", and the elapsed time "3 sec" (the frame's

@@ -1,5 +1,7 @@
 #include "platform/mpegframes.h"
 
+#include "platform/wholefile.h"
+
 #include <QFile>
 
 namespace zol {
@@ -111,8 +113,11 @@ MpegAudioInfo scanMpegAudio(const uchar* bytes, qint64 size)
 
 MpegAudioInfo scanMpegAudioFile(const QString& path, bool* readable)
 {
-    QFile f(path);
-    const bool ok = f.open(QIODevice::ReadOnly);
+    // Only a regular file: the name of a FIFO would wait for a writer.
+    FileFault fault;
+    const int fd = openRegularFile(path, &fault);
+    QFile f;
+    const bool ok = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (readable)
         *readable = ok;
     if (!ok || f.size() == 0)

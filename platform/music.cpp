@@ -1,10 +1,10 @@
 #include "platform/music.h"
 
 #include "platform/media.h"
+#include "platform/wholefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -214,10 +214,10 @@ bool BackgroundMusic::play(const QString& file)
 {
     // MIDI files are small: reading one here costs less than a window redraw
     // and tells at once whether the command can succeed.
-    QFile f(file);
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+    const WholeFile f = readWholeFile(file, kMaxMidiBytes);
+    if (!f.ok())
         return false;
-    const QByteArray smf = midiData(f.readAll());
+    const QByteArray smf = midiData(f.bytes);
     if (smf.isEmpty())
         return false;
     worker_->send({Worker::Play, file, smf});

@@ -37,6 +37,10 @@ void setMusic(Music* player);
 // At most this many pieces are listed.
 constexpr int kMaxMidiFiles = 200;
 
+// A piece is read whole before it plays; a long one with many tracks takes
+// a few MB, so a file larger than this is not played.
+constexpr qint64 kMaxMidiBytes = 32 * 1024 * 1024;
+
 // The MIDI files of folder, in the order the file system lists them: its
 // ordinary files (no folders, no hidden files) whose names end in "MID",
 // "mid", "RMI" or "rmi" (exactly so; no dot needed), each as the folder, a

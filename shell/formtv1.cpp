@@ -215,6 +215,11 @@ void Formtv1Form::playChosen(const QString& fileOrAddress)
     MediaEngine* engine = MediaPlayer->engine();
     if (!engine)
         return;
+    if (!engine->unavailable().isEmpty()) {
+        if (!fileOrAddress.isEmpty())
+            ErrorBox(engine->unavailable());
+        return;
+    }
     engine->positionChanged = [this](qint64 ms) { position_ = ms; };
     engine->failed = [this, before, at, fileOrAddress](const QString&) {
         // Not inside the player's own report.

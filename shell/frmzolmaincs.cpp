@@ -423,7 +423,10 @@ void FrmzolmaincsForm::Command15_Click()
     const QString path = OpenFileDialog(QStringLiteral("打开"), QStringLiteral("MP3 Files(*.mp3)"));
     if (path.isEmpty())
         return;
-    Text1->setText(QStringLiteral("Open return: ") + QString::number(Mp3Play1->open(path)));
+    const int result = Mp3Play1->open(path);
+    Text1->setText(QStringLiteral("Open return: ") + QString::number(result));
+    if (result == Mp3Play::NoPlayer)
+        ErrorBox(Mp3Play1->engineUnavailable());
 }
 
 void FrmzolmaincsForm::Command16_Click()

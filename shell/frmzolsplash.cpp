@@ -3,6 +3,7 @@
 #include "platform/music.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
+#include "platform/wholefile.h"
 #include "shell/artwork.h"
 #include "shell/frmzolmaincs.h"
 
@@ -34,10 +35,12 @@ FrmzolsplashForm::FrmzolsplashForm() : Form(QStringLiteral("frmzolsplash"))
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    QFile file(programFile(pictureFile()));
+    // A file of any other size or kind is not the picture: the window
+    // draws its own, as for a missing file.
     const QSize size = splashPictureSize();
-    const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (pixels.size() == size.width() * size.height() * 4)
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    const QByteArray pixels = readWholeFile(programFile(pictureFile()), bytes).bytes;
+    if (pixels.size() == bytes)
         // The image only borrows the bytes; the copy owns them.
         picture_ = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()),
                                              size.width(), size.height(), QImage::Format_RGB32)

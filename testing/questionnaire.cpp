@@ -5,13 +5,14 @@
 #include "platform/palette.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
+#include "platform/wholefile.h"
 #include "testing/frmzol1.h"
 #include "testing/frmzol2.h"
 #include "testing/frmzol20.h"
 #include "testing/zolmodule1.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -21,8 +22,9 @@
 namespace zol {
 
 namespace {
-
-
+// 88 lines of a few dozen characters take some 10 KB; a file many times
+// that size is not an item file.
+constexpr qint64 kItemFileMaxBytes = 4 * 1024 * 1024;
 } // namespace
 
 QString itemFilePath() { return programFile(QStringLiteral("zolitems.txt")); }
@@ -30,19 +32,19 @@ QString itemFilePath() { return programFile(QStringLiteral("zolitems.txt")); }
 bool readItemFile(const QString& path, QStringList* items, QString* message)
 {
     items->clear();
-    QFile file(path);
-    if (!file.exists()) {
+    const WholeFile file = readWholeFile(path, kItemFileMaxBytes);
+    if (file.fault == FileFault::Missing) {
         *message = QStringLiteral("找不到题目文件：%1\n请把经授权的88道题目原文放入此文件"
                                   "（UTF-8编码，每行一题）后再开始测试。")
                        .arg(shownPath(path));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("无法读取题目文件：%1\n请检查该文件的读取权限后再开始测试。")
-                       .arg(shownPath(path));
+    if (!file.ok()) {
+        *message = QStringLiteral("无法读取题目文件：%1\n%2。请检查该文件后再开始测试。")
+                       .arg(shownPath(path), fileFaultText(file.fault, kItemFileMaxBytes, file.error));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
@@ -147,7 +149,7 @@ void QuestionnaireForm::beginTest()
     for (QString& a : Answers)
         a.clear();
     clearScores();
-    Label3->setText(Items[1]);
+    setItemText(Items[1]);
     Label4->clear();
     Label2->setText(QStringLiteral("1."));
     for (QPushButton* b : {Command1, Command2, Command3, Command4, Command6})
@@ -156,9 +158,27 @@ void QuestionnaireForm::beginTest()
     Command1->setFocus();
 }
 
+// The item label holds three lines of the design size. A longer item is
+// drawn in a smaller size of the same face, so that the subject never
+// answers an item cut short; items that fit keep the design size.
+void QuestionnaireForm::setItemText(const QString& text)
+{
+    constexpr double kSmallest = 6;
+    QFont font = vbFont(QStringLiteral("楷体_GB2312"), 12);
+    const QRect room = Label3->contentsRect();
+    auto fits = [&] {
+        return QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text).height()
+               <= room.height();
+    };
+    while (!fits() && font.pointSizeF() > kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    Label3->setFont(font);
+    Label3->setText(text);
+}
+
 void QuestionnaireForm::showItem(int n, bool indented)
 {
-    Label3->setText(indented ? QStringLiteral("    ") + Items[n] : Items[n]);
+    setItemText(indented ? QStringLiteral("    ") + Items[n] : Items[n]);
     Label2->setText(QString::number(n) + QLatin1Char('.'));
     Label4->setText(Answers[n]);
 }

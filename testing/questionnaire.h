@@ -66,6 +66,7 @@ private:
     void beginTest();
     void answer(const QString& given);
     void showItem(int n, bool indented);
+    void setItemText(const QString& text);
     ResultForm& resultWindow();
 
     ChartKind chart_;

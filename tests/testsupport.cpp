@@ -75,7 +75,9 @@ bool PdfPrint::choose(QPrinter& printer, QWidget*, const zol::PdfOffer& pdf)
 namespace {
 class RecordingEngine : public zol::MediaEngine {
 public:
-    explicit RecordingEngine(QStringList& log) : log_(log) {}
+    RecordingEngine(QStringList& log, const QString& unavailable)
+        : log_(log), unavailable_(unavailable) {}
+    QString unavailable() const override { return unavailable_; }
     void setSource(const QString& s) override { log_ << QStringLiteral("source ") + s; }
     void play() override { log_ << QStringLiteral("play"); }
     void pause() override { log_ << QStringLiteral("pause"); }
@@ -86,6 +88,7 @@ public:
 
 private:
     QStringList& log_;
+    QString unavailable_;
 };
 } // namespace
 
@@ -95,7 +98,7 @@ RecordingMedia::~RecordingMedia() { zol::setMedia(nullptr); }
 
 std::unique_ptr<zol::MediaEngine> RecordingMedia::newEngine(QWidget*)
 {
-    auto engine = std::make_unique<RecordingEngine>(log);
+    auto engine = std::make_unique<RecordingEngine>(log, unavailable);
     last = engine.get();
     return engine;
 }

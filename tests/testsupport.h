@@ -75,6 +75,7 @@ public:
     RecordingMedia();
     ~RecordingMedia() override;
     QStringList log;
+    QString unavailable;   // what the engines say when they can play nothing
     zol::MediaEngine* last = nullptr;
     std::unique_ptr<zol::MediaEngine> newEngine(QWidget* videoParent) override;
 };

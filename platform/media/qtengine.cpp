@@ -1,10 +1,12 @@
 #include "qtengine.h"
 
 #include "playlist.h"
+#include "platform/wholefile.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,6 +20,14 @@ QUrl toUrl(const QString& fileOrAddress)
     return QUrl::fromUserInput(fileOrAddress, QDir::currentPath(), QUrl::AssumeLocalFile);
 }
 } // namespace
+
+bool hasGStreamerBackend()
+{
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        if (QFileInfo::exists(folder + QStringLiteral("/multimedia/libgstreamermediaplugin.so")))
+            return true;
+    return false;
+}
 
 QtMediaEngine::QtMediaEngine(QWidget* videoParent) : owner_(std::make_unique<QObject>())
 {
@@ -65,8 +75,8 @@ void QtMediaEngine::setSource(const QString& fileOrAddress)
     // A channel playlist: what plays is its first stream.
     const QUrl url = toUrl(fileOrAddress);
     if (url.isLocalFile()) {
-        QFile f(url.toLocalFile());
-        const QString stream = f.open(QIODevice::ReadOnly) ? asxFirstStream(f.readAll()) : QString();
+        const WholeFile f = readWholeFile(url.toLocalFile(), kMaxPlaylistBytes);
+        const QString stream = asxFirstStream(f.bytes);
         if (stream.isEmpty())
             report(QStringLiteral("no stream in ") + fileOrAddress);
         else

@@ -14,6 +14,9 @@ class QVideoWidget;
 
 namespace zol {
 
+// Whether Qt's GStreamer back end is among Qt's plug-ins.
+bool hasGStreamerBackend();
+
 class QtMediaEngine : public MediaEngine {
 public:
     explicit QtMediaEngine(QWidget* videoParent);

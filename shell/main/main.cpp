@@ -26,6 +26,12 @@ int main(int argc, char** argv)
     zol::installQtChinese();
     zol::setProgramTitle(zol::build::programTitle());
     zol::installResultReports();
+    // Every file is found in the program folder; without it the program
+    // would read and write wherever it was started from.
+    if (zol::programFolder().isEmpty()) {
+        zol::ErrorBox(QStringLiteral("找不到本程序所在的文件夹，无法读取题目、保存测试记录。程序将退出。"));
+        return 1;
+    }
     zol::removeLeftoverFiles(zol::programFolder());   // of copies killed while writing
 
     // Reading the system's font list takes a few milliseconds, and the first

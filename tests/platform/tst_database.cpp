@@ -1,6 +1,8 @@
 // The database layer: the file, queries, and every way the file can fail.
 #include "dbtestsupport.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -8,7 +10,10 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zol;
 using namespace dbtest;
@@ -57,6 +62,26 @@ private slots:
         QVERIFY(zoltest::writeFile(databasePath(), QByteArray()));
         QCOMPARE(rowCount(), 0);
         QCOMPARE(dialogs->count(), 0);
+    }
+
+    // A program folder named in GBK, as an archive made on Chinese Windows
+    // unpacks: the program's file names it in bytes, and zol.mdb is made
+    // there, not in the folder the program was started from.
+    void programFolderNamedInGbk()
+    {
+        const QByteArray gbk = QFile::encodeName(folder->path()) + "/\xB3\xCC\xD0\xF2";   // 程序
+        QCOMPARE(::mkdir(gbk.constData(), 0700), 0);
+        QTemporaryDir startedFrom;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(startedFrom.path()));
+        setProgramFolder(folderOfFile(gbk + "/zolmiv"));
+        const bool saved = SaveForm().save(sampleRecord(QStringLiteral("张三")));
+        QDir::setCurrent(before);
+        QVERIFY(saved);
+        QCOMPARE(dialogs->count(), 0);
+        QCOMPARE(::access((gbk + "/zol.mdb").constData(), F_OK), 0);
+        QVERIFY(QDir(startedFrom.path()).isEmpty());
+        QVERIFY(shownPath(databasePath()).endsWith(QStringLiteral("/程序/zol.mdb")));
     }
 
     void releasesItsConnections()
@@ -160,6 +185,21 @@ private slots:
         QVERIFY(!SaveForm(path).save(sampleRecord(QStringLiteral("张三"))));
         verifyOneError(*dialogs, {QStringLiteral("文件夹")});
         QVERIFY(!QDir(folder->file(QStringLiteral("gone"))).exists());
+    }
+
+    // The engine takes paths of some 500 bytes at most: a folder beyond
+    // that is named as the cause, with how long its path may be.
+    void folderPathTooLong()
+    {
+        QString path = folder->path();
+        while (QFile::encodeName(path).size() < 500)
+            path += QLatin1Char('/') + QString(qMin<qsizetype>(100, 499 - path.size()), QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(path));
+        const std::unique_ptr<Database> db = Database::OpenDatabase(path + QStringLiteral("/zol.mdb"));
+        if (!db) {
+            verifyOneError(*dialogs, {QStringLiteral("路径太长（500 字节）"), QStringLiteral("最长")});
+            QVERIFY(QDir(path).isEmpty());
+        }
     }
 
     void fileCannotBeCreated()

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace zol;
 
@@ -81,6 +82,28 @@ private slots:
         QCOMPARE(scripted.last().proposed, proposed);
         QCOMPARE(fileDialogStart(proposed), QDir(folder).filePath(proposed));
         QCOMPARE(printer.outputFileName(), dir.filePath(QStringLiteral("chosen.pdf")));
+    }
+
+    // The file dialogs' folder is kept in memory alone where no settings
+    // file can be: without a home (Qt would write at the file system's
+    // root), or when the settings file is a FIFO (read, it would hang).
+    void folderRememberedWithoutASettingsFile()
+    {
+        QTemporaryDir dir;
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        rememberFileDialogFolder(dir.filePath(QStringLiteral("a.pdf")));
+        const QString withoutHome = fileDialogStart();
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        const QString conf = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(conf + QStringLiteral("/zolmiv")));
+        QCOMPARE(::mkfifo(QFile::encodeName(conf + QStringLiteral("/zolmiv/zolmiv.conf")).constData(), 0600), 0);
+        rememberFileDialogFolder(conf + QStringLiteral("/b.pdf"));
+        const QString besideFifo = fileDialogStart();
+        qputenv("HOME", home);
+        QCOMPARE(withoutHome, dir.path());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.qttest")));
+        QCOMPARE(besideFifo, conf);
     }
 
     // A file the desktop's opener cannot open is said once, naming the file.

@@ -10,6 +10,7 @@
 #include "platform/mp3play.h"
 #include "platform/mpegframes.h"
 #include "platform/music.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/stat.h>
 
 using namespace zol;
+
+extern "C" MediaEngine* zolmedia_new_engine(QWidget* videoParent, QString* why);
 
 namespace {
 
@@ -86,6 +90,15 @@ int renderingThreads()
     return count;
 }
 
+// The media module's own engines, as the program reaches them.
+struct ModuleEngines : Media {
+    std::unique_ptr<MediaEngine> newEngine(QWidget* parent) override
+    {
+        QString why;
+        return std::unique_ptr<MediaEngine>(zolmedia_new_engine(parent, &why));
+    }
+};
+
 } // namespace
 
 class MediaFilesTest : public QObject {
@@ -152,6 +165,40 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, expected);
         QCOMPARE(zol::midiData(bytes), expected);
+    }
+
+    // Without the media module (it is not beside the test programs) the
+    // MP3 player says it cannot play; with it, a back end the environment
+    // names but Qt does not know is not taken, and a playlist that is a
+    // FIFO is refused rather than waited on.
+    void mediaWhateverTheEnvironment()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.mp3"));
+        QVERIFY(zoltest::writeFile(file, frames("\xFF\xFB\x90\x00", 417, 5)));
+        ModuleMedia fromModule;
+        setMedia(&fromModule);
+        QCOMPARE(Mp3Play().open(file), int(Mp3Play::NoPlayer));
+        qputenv("QT_MEDIA_BACKEND", "no-such-backend");
+        ModuleEngines engines;
+        setMedia(&engines);
+        QCOMPARE(Mp3Play().open(file), int(Mp3Play::Done));
+        setMedia(nullptr);
+        const QString fifo = dir.filePath(QStringLiteral("tv.asx"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const std::unique_ptr<MediaEngine> engine = engines.newEngine(nullptr);
+        QString why;
+        engine->failed = [&why](const QString& w) { why = w; };
+        engine->setSource(fifo);
+        QVERIFY2(why.startsWith(QStringLiteral("no stream")), qPrintable(why));
+    }
+
+    // A file of the system's that says it is empty is held to the limit.
+    void wholeFileOfAnUntoldSize()
+    {
+        const QString status = QStringLiteral("/proc/self/status");
+        QVERIFY(readWholeFile(status, 1 << 20).bytes.startsWith("Name:"));
+        QCOMPARE(int(readWholeFile(status, 100).fault), int(FileFault::TooLarge));
     }
 
     void mpegFrames_data()
@@ -272,6 +319,10 @@ private slots:
         {
             BackgroundMusic player;
             QVERIFY(!player.play(QStringLiteral(ZOL_SHIPPED_DATA "/zolitems.txt")));  // not MIDI
+            QTemporaryDir dir;
+            const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.mid")));
+            QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+            QVERIFY(!player.play(QFile::decodeName(fifo)));   // refused, not waited on
             QVERIFY(player.play(piece));
             QVERIFY(player.settle());
             QTest::qWait(200);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace zol;
 using namespace shelltest;
@@ -31,6 +32,9 @@ QByteArray threeFrames()
     frame[2] = char(0x90);
     return frame.repeated(3);
 }
+
+// Stands for a FIFO of that name rather than a file's bytes.
+const QByteArray kFifo("<fifo>");
 
 } // namespace
 
@@ -103,26 +107,36 @@ private slots:
         QTest::addColumn<QString>("answer");  // the file picked; empty: cancel
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("status");
-        QTest::newRow("cancel") << "" << QByteArray() << build::webPage();
-        QTest::newRow("MPEG audio") << "a.mp3" << threeFrames() << "Open return: 0";
-        QTest::newRow("not MPEG audio") << "b.mp3" << QByteArray("plain text, no frames") << "Open return: 3";
-        QTest::newRow("missing file") << "gone.mp3" << QByteArray() << "Open return: 2";
+        QTest::addColumn<QString>("noPlayer");   // why the engines play nothing
+        QTest::newRow("cancel") << "" << QByteArray() << build::webPage() << "";
+        QTest::newRow("MPEG audio") << "a.mp3" << threeFrames() << "Open return: 0" << "";
+        QTest::newRow("not MPEG audio") << "b.mp3" << QByteArray("plain text, no frames") << "Open return: 3" << "";
+        QTest::newRow("missing file") << "gone.mp3" << QByteArray() << "Open return: 2" << "";
+        QTest::newRow("a FIFO") << "fifo.mp3" << kFifo << "Open return: 2" << "";
+        QTest::newRow("no player") << "a.mp3" << threeFrames() << "Open return: 4" << "无法播放声音和视频";
     }
     void mp3Open()
     {
         QFETCH(QString, answer);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, status);
-        if (!bytes.isEmpty())
+        QFETCH(QString, noPlayer);
+        media->unavailable = noPlayer;
+        if (bytes == kFifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(folder->file(answer)).constData(), 0600), 0);
+        else if (!bytes.isEmpty())
             QVERIFY(zoltest::writeFile(folder->file(answer), bytes));
         if (!answer.isEmpty())
             dialogs->fileAnswers << folder->file(answer);
         FrmzolmaincsForm& m = frmzolmaincs();
         QTest::mouseClick(m.Command15, Qt::LeftButton);
         QCOMPARE(m.Text1->text(), status);
-        QCOMPARE(dialogs->last().filter, QStringLiteral("MP3 Files(*.mp3)"));
+        QCOMPARE(dialogs->calls.first().filter, QStringLiteral("MP3 Files(*.mp3)"));
         QCOMPARE(media->log.contains(QStringLiteral("source ") + folder->file(answer)),
                  status.endsWith(QLatin1String(": 0")));
+        // The file dialog, then the reason when nothing can play.
+        QCOMPARE(dialogs->count(), noPlayer.isEmpty() ? 1 : 2);
+        QVERIFY(dialogs->last().prompt.contains(noPlayer));
     }
 
     // Play, the reports of the player, seeking by the bar, pause, stop and
@@ -158,6 +172,11 @@ private slots:
         QCOMPARE(m.Text1->text(), QStringLiteral("Stop return: 0"));
         media->last->ended();
         QCOMPARE(m.Text1->text(), QStringLiteral("Thread ended"));
+
+        // The player says afterwards that it cannot play the file.
+        media->last->failed(QStringLiteral("no decoder"));
+        QTest::mouseClick(m.Command16, Qt::LeftButton);
+        QCOMPARE(m.Text1->text(), QStringLiteral("Play return: 5"));
     }
 
     // F1 in any window of the program is the help key.

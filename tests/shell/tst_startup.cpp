@@ -5,15 +5,18 @@
 #include "platform/form.h"
 #include "platform/twips.h"
 #include "platform/buildinfo.h"
+#include "platform/paths.h"
 #include "shell/frmzolmaincs.h"
 #include "shell/frmzolsplash.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace zol;
 using namespace shelltest;
@@ -30,6 +33,15 @@ class StartupTest : public ShellTestBase {
 private slots:
     void init() { startServices(); }
     void cleanup() { stopServices(); }
+
+    // A picture file that is a FIFO: the window draws its own at once, as
+    // for a missing one, rather than wait for a writer.
+    void splashPictureIsAFifo()
+    {
+        const QByteArray path = QFile::encodeName(programFile(FrmzolsplashForm::pictureFile()));
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        QVERIFY(frmzolsplash().ProgressBar1);
+    }
 
     void splashWindowAsDesigned()
     {

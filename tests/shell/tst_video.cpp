@@ -123,6 +123,18 @@ private slots:
         QCOMPARE(links->calls.last(), QStringLiteral("text ") + folder->file(QStringLiteral("zolupdate.txt")));
     }
 
+    // Without a player that can play, a chosen file gets the reason once;
+    // the empty address of a cancelled 位置 gets none.
+    void noPlayer()
+    {
+        media->unavailable = QStringLiteral("无法播放声音和视频");
+        Formtv1Form& v = formtv1();
+        dialogs->fileAnswers << folder->file(QStringLiteral("film.avi"));
+        v.MnuIteamopen->trigger();
+        v.MnuIteamhttp->trigger();
+        QCOMPARE(dialogs->prompts().filter(media->unavailable).size(), 1);
+    }
+
     // 关闭 ends the program; the close box closes this window alone.
     void closing()
     {

@@ -6,11 +6,16 @@
 #include "testing/questionnaire.h"
 #include "testing/scoringkey.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zol;
 using namespace zoltest;
@@ -128,16 +133,38 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << false << QStringLiteral("有0道题目");
         QTest::newRow("not UTF-8") << QByteArray("\xD6\xD0\xCE\xC4\n") + lines(87, "\n") << false
                                    << QStringLiteral("UTF-8");
+        // Not an item file at all: answered at once, with the true cause.
+        QTest::newRow("FIFO") << QByteArray("<fifo>") << false << QStringLiteral("不是普通文件");
+        QTest::newRow("link to /dev/zero") << QByteArray("</dev/zero>") << false << QStringLiteral("不是普通文件");
+        QTest::newRow("folder") << QByteArray("<folder>") << false << QStringLiteral("文件夹");
+        QTest::newRow("link to nothing") << QByteArray("</gone>") << false << QStringLiteral("指向的文件不存在");
+        QTest::newRow("loop of links") << QByteArray("<loop>") << false << QStringLiteral("循环");
+        QTest::newRow("sparse, a terabyte") << QByteArray("<sparse>") << false << QStringLiteral("太大");
     }
     void fileMustHold88Items()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, accepted);
         QFETCH(QString, says);
-        QVERIFY(writeFile(itemFilePath(), content));
+        const QByteArray path = QFile::encodeName(itemFilePath());
+        if (content == "<fifo>")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (content == "<folder>")
+            QVERIFY(QDir().mkdir(itemFilePath()));
+        else if (content == "<sparse>")
+            QVERIFY(writeFile(itemFilePath(), {}) && ::truncate(path.constData(), qint64(1) << 40) == 0);
+        else if (content == "<loop>")
+            QCOMPARE(::symlink(path.constData(), path.constData()), 0);
+        else if (content.startsWith("</"))
+            QCOMPARE(::symlink(content.mid(1).chopped(1).constData(), path.constData()), 0);
+        else
+            QVERIFY(writeFile(itemFilePath(), content));
         QStringList items;
         QString message;
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(readItemFile(itemFilePath(), &items, &message), accepted);
+        QVERIFY(clock.elapsed() < 1000);
         if (accepted) {
             QCOMPARE(items.size(), kItemCount);
             QCOMPARE(items.first(), QStringLiteral("题目1"));
@@ -179,6 +206,20 @@ class QuestionnaireTest : public ItemsFixture {
 private slots:
     void init() { startWithItems(); }
     void cleanup() { stopWindows(); }
+
+    // An item the label cannot hold at its design size is drawn smaller,
+    // whole; one that fits keeps the design size.
+    void itemIsShownWhole()
+    {
+        QuestionnaireForm& q = open();
+        const int designPoints = q.Label3->font().pointSize();
+        q.Items[2] = QString(80, QChar(0x4E2D));
+        click(q.Command4);
+        QVERIFY(q.Label3->font().pointSize() < designPoints);
+        QVERIFY(q.Label3->heightForWidth(q.Label3->width()) <= q.Label3->height());
+        click(q.Command3);
+        QCOMPARE(q.Label3->font().pointSize(), designPoints);
+    }
 
     void opensOnItemOne()
     {
