@@ -559,7 +559,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* m
     }
     const QString tooLong = pathTooLongText(path);
     if (!tooLong.isEmpty()) {
-        ErrorBox(tooLong);
+        *message = tooLong;
         return nullptr;
     }
     if (info.exists() && !info.isFile()) {
