@@ -4,7 +4,9 @@
 #include "platform/form.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -151,24 +153,35 @@ private slots:
     }
 
     // Enter, on the main keys or the keypad, clicks the focused command
-    // button of a window shown either way.
+    // button of a window shown either way; held down (the presses the
+    // keyboard repeats after the first) it clicks once.
     void enterClicksTheFocusedButton_data()
     {
         QTest::addColumn<bool>("modal");
         QTest::addColumn<int>("key");
-        QTest::newRow("Return") << false << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter);
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("Return") << false << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << 0;
+        QTest::newRow("Return held") << false << int(Qt::Key_Return) << 20;
+        QTest::newRow("keypad Enter held, modal") << true << int(Qt::Key_Enter) << 20;
     }
     void enterClicksTheFocusedButton()
     {
         QFETCH(bool, modal);
         QFETCH(int, key);
+        QFETCH(int, repeats);
         int clicked = 0;
         connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
-        QTimer::singleShot(0, [key] {
-            sample().Command1->setFocus();
-            QTest::keyClick(sample().Command1, Qt::Key(key),
-                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTimer::singleShot(0, [key, repeats] {
+            QPushButton* b = sample().Command1;
+            b->setFocus();
+            const auto mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTest::keyPress(b, Qt::Key(key), mods);
+            for (int i = 0; i < repeats; ++i) {
+                QKeyEvent repeated(QEvent::KeyPress, key, mods, QString(), true);
+                QApplication::sendEvent(b, &repeated);
+            }
+            QTest::keyRelease(b, Qt::Key(key), mods);
             sample().Hide();
         });
         sample().Show(modal ? vbModal : vbModeless);
