@@ -88,46 +88,6 @@ int replaceable(const QString& path, bool* existed)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Whether bytes are a PDF file written to its end: it ends in "%%EOF", its
-// cross-reference table lies where the end says, and every object the table
-// lists begins where the table says. The writer counts the offsets itself
-// as it goes, so a stretch that never reached the disk anywhere in the file
-// moves what follows it away from its offset.
-bool isWholePdf(const QByteArray& bytes)
-{
-    const QByteArray end = bytes.right(1024).trimmed();
-    if (!bytes.startsWith("%PDF-") || !end.endsWith("%%EOF"))
-        return false;
-    const qsizetype at = end.lastIndexOf("startxref");
-    if (at < 0)
-        return false;
-    bool ok = false;
-    const qint64 xref = end.mid(at + 9, end.size() - 5 - at - 9).trimmed().toLongLong(&ok);
-    if (!ok || xref <= 0 || xref >= bytes.size() || bytes.mid(xref, 4) != "xref")
-        return false;
-    // Sections of "first count" followed by count entries "offset generation n|f".
-    const QList<QByteArray> words = bytes.mid(xref + 4, bytes.size() - xref - 4).simplified().split(' ');
-    qsizetype i = 0;
-    int objects = 0;
-    while (i + 1 < words.size() && words[i] != "trailer") {
-        const qint64 first = words[i].toLongLong(&ok);
-        const qint64 count = ok ? words[i + 1].toLongLong(&ok) : 0;
-        if (!ok || count < 0 || i + 2 + 3 * count > words.size())
-            return false;
-        i += 2;
-        for (qint64 n = 0; n < count; ++n, i += 3) {
-            if (words[i + 2] != "n")
-                continue;
-            const qint64 offset = words[i].toLongLong(&ok);
-            const QByteArray head = QByteArray::number(first + n) + ' ';
-            if (!ok || offset < 0 || bytes.mid(offset, head.size()) != head)
-                return false;
-            ++objects;
-        }
-    }
-    return objects > 0 && i < words.size() && words[i] == "trailer";
-}
-
 // Below this much room left on its disk, a PDF that did not reach the disk
 // whole ran out of room there (Qt's writer does not say what went wrong).
 constexpr qint64 kFullDiskRoom = 1 << 20;
@@ -241,6 +201,17 @@ private:
 };
 
 } // namespace
+
+bool isWholePdf(const QByteArray& bytes)
+{
+    // The end: "startxref", the table's offset, "%%EOF".
+    const QByteArray end = bytes.right(64);
+    const QList<QByteArray> words = end.mid(qMax(end.lastIndexOf("startxref"), 0)).simplified().split(' ');
+    bool ok = false;
+    const qint64 table = words.size() == 3 && words[0] == "startxref" && words[2] == "%%EOF"
+                             ? words[1].toLongLong(&ok) : 0;
+    return ok && table > 0 && bytes.mid(table, 4) == "xref";
+}
 
 QString pdfFileName(const QStringList& parts, const QDate& date)
 {

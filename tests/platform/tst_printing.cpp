@@ -5,11 +5,13 @@
 #include "platform/paths.h"
 #include "platform/printing.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -44,11 +46,12 @@ private slots:
         QTest::newRow("page not drawn") << "out.pdf" << 0 << false << failed << "没有打印" << 0;
         QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false << failed
                                                     << "保持原样" << 0640;
-        // A small disk: room for the file's first page of bytes, not its end.
+        // A disk with room for one page of bytes: less than the file needs.
         QTest::newRow("disk full") << "full/out.pdf" << 0 << true << failed << "磁盘已满" << 0;
         QTest::newRow("disk full over a file") << "full/out.pdf" << 0640 << true << failed << "磁盘已满" << 0640;
         QTest::newRow("sync fails") << "sync.pdf" << 0644 << true << failed << "磁盘读写出错" << 0644;
         QTest::newRow("file not writable") << "out.pdf" << 0444 << true << failed << "不允许改写" << 0444;
+        QTest::newRow("a folder of the name") << "folder.pdf" << 0 << true << failed << "文件夹" << 0755;
     }
     void outcomes()
     {
@@ -66,12 +69,13 @@ private slots:
         if (!target.isEmpty())
             print.pdfPath = folder.file(target);
         const QByteArray path = QFile::encodeName(print.pdfPath);
-        if (target.startsWith(QStringLiteral("full/"))) {
-            const QByteArray disk = QFile::encodeName(folder.file(QStringLiteral("full")));
-            if (!QDir().mkdir(QString::fromUtf8(disk)) || ::mount("tmpfs", disk, "tmpfs", 0, "size=8k") != 0)
-                QSKIP("mounting a file system is not allowed here");
-        }
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(folder.file(QStringLiteral("full"))), MNT_DETACH); });
+        const QByteArray disk = QFile::encodeName(folder.file(QStringLiteral("full")));
+        if (target.startsWith(QStringLiteral("full/"))
+            && (!QDir().mkdir(folder.file(QStringLiteral("full"))) || ::mount("tmpfs", disk, "tmpfs", 0, "size=4k") != 0))
+            QSKIP("mounting a file system is not allowed here");
+        const auto unmount = qScopeGuard([&] { ::umount2(disk.constData(), MNT_DETACH); });
+        if (target == QStringLiteral("folder.pdf"))
+            QVERIFY(QDir().mkdir(print.pdfPath));
         if (before) {
             QFile old(print.pdfPath);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3 && ::fchmod(old.handle(), mode_t(before)) == 0);
@@ -93,11 +97,7 @@ private slots:
             failingSync.emplace(1);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
                                           [&](QPainter& p, QPrinter&) {
-                                              // Some hundred characters of the font, more than a page of bytes.
-                                              QString text;
-                                              for (char16_t c = 0x4e00; c < 0x4e00 + 300; ++c)
-                                                  text += QChar(c);
-                                              p.drawText(QPointF(100, 100), text);
+                                              p.drawText(QPointF(100, 100), QStringLiteral("中文"));
                                               return drawn;
                                           });
         if (asNobody)
@@ -114,14 +114,36 @@ private slots:
         struct stat st {};
         QCOMPARE(!target.isEmpty() && ::stat(path.constData(), &st) == 0 ? int(st.st_mode & 07777) : 0, after);
         if (outcome == int(PrintOutcome::Printed))
-            QVERIFY2(QFileInfo(print.pdfPath).size() > 3, qPrintable(QString::number(QFileInfo(print.pdfPath).size())));
+            QVERIFY(QFileInfo(print.pdfPath).size() > 3);
         else if (before)
             QCOMPARE(dbtest::fileBytes(print.pdfPath), QByteArray("old"));
         // Nothing but the file of the name is left in its folder.
         const QFileInfo named(print.pdfPath);
         if (!target.isEmpty())
-            QCOMPARE(named.dir().entryList(QDir::Files | QDir::Hidden).filter(named.fileName()),
+            QCOMPARE(named.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(named.fileName()),
                      after ? QStringList{named.fileName()} : QStringList());
+    }
+
+    // What reached the disk: a PDF whole, or one that lost its last bytes
+    // or a stretch before its end.
+    void wholePdf_data()
+    {
+        QTest::addColumn<int>("from");   // per cent of the file where bytes are lost
+        QTest::addColumn<int>("lost");
+        QTest::newRow("whole") << 0 << 0;
+        QTest::newRow("last bytes lost") << 100 << 6;
+        QTest::newRow("a stretch lost") << 50 << 100;
+    }
+    void wholePdf()
+    {
+        QFETCH(int, from);
+        QFETCH(int, lost);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&buffer);
+        QPainter(&writer).drawText(QPointF(100, 100), QStringLiteral("中文"));
+        QByteArray bytes = buffer.data();
+        QCOMPARE(isWholePdf(bytes.remove(qMin(bytes.size() * from / 100, bytes.size() - lost), lost)), lost == 0);
     }
 };
 
