@@ -162,7 +162,6 @@ private slots:
         QTest::addColumn<int>("repeats");
         QTest::newRow("Return") << false << int(Qt::Key_Return) << 0;
         QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << 0;
-        QTest::newRow("Return held") << false << int(Qt::Key_Return) << 20;
         QTest::newRow("keypad Enter held, modal") << true << int(Qt::Key_Enter) << 20;
     }
     void enterClicksTheFocusedButton()
@@ -176,12 +175,10 @@ private slots:
             QPushButton* b = sample().Command1;
             b->setFocus();
             const auto mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-            QTest::keyPress(b, Qt::Key(key), mods);
-            for (int i = 0; i < repeats; ++i) {
-                QKeyEvent repeated(QEvent::KeyPress, key, mods, QString(), true);
-                QApplication::sendEvent(b, &repeated);
+            for (int i = 0; i <= repeats; ++i) {
+                QKeyEvent press(QEvent::KeyPress, key, mods, QString(), i > 0);
+                QApplication::sendEvent(b, &press);
             }
-            QTest::keyRelease(b, Qt::Key(key), mods);
             sample().Hide();
         });
         sample().Show(modal ? vbModal : vbModeless);

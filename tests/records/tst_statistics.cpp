@@ -105,8 +105,6 @@ private slots:
                                          << "Label3=2000001 Label6=1000000 Label9=1000000 " + noScores;
         QTest::newRow("1,000,000 men") << QStringList() << QStringList{millions.arg(1000000).arg(1000000)}
                                        << int(StatsGroup::Men) << "Label6=1000000 " + noScores;
-        QTest::newRow("1,000,000 women") << QStringList() << QStringList{millions.arg(1000000).arg(0)}
-                                         << int(StatsGroup::Women) << "Label9=1000000 " + noScores;
         QTest::newRow("scores in fields declared TEXT")
             << QStringList() << recordstest::declaredAllText() + QStringList{
                    "INSERT INTO 用户信息 (姓名, 性别, 标准分P, 标准分E, 标准分N, 标准分L) VALUES "

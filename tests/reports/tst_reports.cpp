@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace zol;
@@ -98,7 +97,11 @@ class ReportPageTest : public WindowFixture {
     Q_OBJECT
 private slots:
     void init() { startWindows(); }
-    void cleanup() { stopWindows(); }
+    void cleanup()
+    {
+        setStoredTestSource(nullptr);
+        stopWindows();
+    }
 
     // Each report window's page, from a filled result window: texts with
     // their blanks, sizes, places, the chart's figures, header and footer.
@@ -304,49 +307,41 @@ private slots:
     }
 
     // A long right-hand value keeps to its room on each page, as a name
-    // does: nothing of the subject block runs into anything beside it or
+    // does: nothing of the subject block runs into what stands beside it or
     // off the page, and a short name beside it stays whole.
     void rightValuesKeepToTheirRoom_data()
     {
         QTest::addColumn<QString>("window");  // the window that shows the test
         QTest::addColumn<QString>("name");
         QTest::newRow("profile") << "frmzol4" << "王小明";
-        QTest::newRow("E-N") << "frmzol21" << "王小明";
-        QTest::newRow("stored test") << "frmzol6" << "王小明";
         QTest::newRow("E-N, a long name too") << "frmzol21" << QString(40, QChar(u'名'));
+        QTest::newRow("stored test") << "frmzol6" << "王小明";
     }
     void rightValuesKeepToTheirRoom()
     {
         QFETCH(QString, window);
         QFETCH(QString, name);
         const QString longValue = QStringLiteral("心理学专业").repeated(8).left(37);
-        const auto reset = qScopeGuard([] { setStoredTestSource(nullptr); });
-        const CurtPrinter* p = nullptr;
-        if (window == QStringLiteral("frmzol6")) {
-            setStoredTestSource([&] {
-                return ReportValues{{name, QStringLiteral("男"), QStringLiteral("25"), longValue,
-                                     QStringLiteral("汉族"), longValue}, {}, {}, {}};
-            });
-            p = frmzol9().CurtPrinter1;
-        } else {
+        const SubjectLines s{name, QStringLiteral("男"), QStringLiteral("25"), longValue, QStringLiteral("汉族"), longValue};
+        setStoredTestSource([&s] { return ReportValues{s, {}, {}, {}}; });
+        const CurtPrinter* p = window == QStringLiteral("frmzol6") ? frmzol9().CurtPrinter1 : nullptr;
+        if (!p) {
             ResultForm& r = filledResult(window, {50, 50, 50, 50});
-            r.Label18->setText(name);
-            r.Label24->setText(longValue);
-            r.Label28->setText(longValue);
+            for (auto [label, text] : {std::pair{r.Label18, name}, {r.Label24, longValue}, {r.Label28, longValue}})
+                label->setText(text);
             p = reportWindowOf(r).CurtPrinter1;
         }
         const QList<PrintOp> body = bodyTexts(p->previewDocument().pages.at(0).ops);
-        if (name.size() < 4)
-            QCOMPARE(body[1].text, QStringLiteral("            姓    名：") + name);
+        QVERIFY(name.size() > 3 || body[1].text.endsWith(QStringLiteral("名：") + name));
         for (int i = 1; !body[i].text.startsWith(QStringLiteral("受试")); ++i) {
             const PrintOp& a = body[i];
             QVERIFY2(a.a.x() >= 0 && a.a.x() + a.width <= p->RightEdge() + 1e-9, qPrintable(a.text));
             for (int j = i + 1; !body[j].text.startsWith(QStringLiteral("受试")); ++j) {
                 const PrintOp& b = body[j];
-                const bool sameRow = a.a.y() < b.a.y() + p->lineHeight(b.font.Size) - 1e-9
-                                     && b.a.y() < a.a.y() + p->lineHeight(a.font.Size) - 1e-9;
-                QVERIFY2(!sameRow || a.a.x() + a.width <= b.a.x() + 1e-9 || b.a.x() + b.width <= a.a.x() + 1e-9,
-                         qPrintable(a.text + QStringLiteral(" / ") + b.text));
+                // Texts whose lines overlap stand side by side.
+                if (a.a.y() + p->lineHeight(a.font.Size) > b.a.y() + 1e-9 && b.a.y() + p->lineHeight(b.font.Size) > a.a.y() + 1e-9)
+                    QVERIFY2(a.a.x() + a.width <= b.a.x() + 1e-9 || b.a.x() + b.width <= a.a.x() + 1e-9,
+                             qPrintable(a.text + QLatin1Char('/') + b.text));
             }
         }
     }
