@@ -19,7 +19,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace zol {
@@ -72,6 +72,8 @@ QString causeOf(int error, const QString& path, bool ofFile = false)
         return QStringLiteral("文件名太长。");
     case EIO:
         return QStringLiteral("磁盘读写出错。");
+    case ENOMEM:
+        return QStringLiteral("内存不足，PDF文件没有做完。");
     default:
         return QStringLiteral("请检查文件夹是否存在、是否可写，磁盘是否已满。");
     }
@@ -88,24 +90,11 @@ int replaceable(const QString& path, bool* existed)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Below this much room left on its disk, a PDF that did not reach the disk
-// whole ran out of room there (Qt's writer does not say what went wrong).
-constexpr qint64 kFullDiskRoom = 1 << 20;
-
-// The cause of a PDF that did not reach the disk whole.
-int incompleteWriteError(const QString& path)
-{
-    struct statvfs fs {};
-    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &fs) == 0
-        && qint64(fs.f_bavail) * qint64(fs.f_frsize) < kFullDiskRoom)
-        return ENOSPC;
-    return EIO;
-}
-
-// Syncs the file at path to the disk through the engine's file layer, the
-// one every file the program writes for the user goes through, so that a
-// failing disk is met the same way everywhere. errno when it fails.
-int syncToDisk(const QString& path)
+// Writes bytes into the file at path, which exists and is empty, and syncs
+// it to the disk, through the engine's file layer: the one every file the
+// program writes for the user goes through, so that a full or failing disk
+// is met the same way everywhere. errno when it fails.
+int writeToDisk(const QString& path, const QByteArray& bytes)
 {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
@@ -114,6 +103,8 @@ int syncToDisk(const QString& path)
     const QByteArray name = QFile::encodeName(path) + QByteArray(3, '\0');
     int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB,
                         nullptr);
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xWrite(file, bytes.constData(), int(bytes.size()), 0);
     if (rc == SQLITE_OK)
         rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
     if (file->pMethods)
@@ -138,11 +129,13 @@ QString fileFailure(const QString& path, const QString& cause, bool existed)
              existed ? QStringLiteral("原来的同名文件保持原样。") : QString());
 }
 
-// The PDF of a print, written beside its target under a passing name and
-// given the target's name only once it is on the disk whole: a full disk
-// or a failed write never leaves a broken file under the user's name, nor
-// takes away the file that was there. The passing file goes however the
-// print ends, unless it was renamed.
+// The PDF of a print. Qt's writer does not say when a write fails, so it
+// writes into memory, and the program writes the whole of it to the disk
+// itself, beside the target under a passing name, and gives it the
+// target's name only once it is there whole and synced: a full disk or a
+// failed write never leaves a broken file under the user's name, nor takes
+// away the file that was there. The passing file goes however the print
+// ends, unless it was renamed.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString& target) : target_(target)
@@ -152,11 +145,14 @@ public:
         if (refused_)
             return;
         part_ = PartFile::besideTarget(target);
-        if (!part_)
+        memory_ = part_ ? ::memfd_create("zolmiv-pdf", MFD_CLOEXEC) : -1;
+        if (memory_ < 0)
             error_ = errno;
     }
     ~PdfOutput()
     {
+        if (memory_ >= 0)
+            ::close(memory_);
         if (part_ && !kept_)
             QFile::remove(part_->path());
     }
@@ -168,16 +164,20 @@ public:
     int error() const { return error_; }
     bool refused() const { return refused_; }
     bool existed() const { return existed_; }
-    QString path() const { return part_ ? part_->path() : QString(); }
+    // Where the writer writes: the memory, under a name it can open.
+    QString writerPath() const { return QStringLiteral("/proc/self/fd/%1").arg(memory_); }
 
-    // Checks what the writer left on the disk, syncs it and renames it over
-    // the target. errno when that fails.
+    // Writes what the writer made to the disk, and renames it over the
+    // target. errno when that fails.
     int keep()
     {
-        QFile written(part_->path());
-        if (!written.open(QIODevice::ReadOnly) || !isWholePdf(written.readAll()))
-            return incompleteWriteError(part_->path());
-        if (const int error = syncToDisk(part_->path()))
+        QFile memory;  // a descriptor of this object's own: it opens
+        memory.open(memory_, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+        const QByteArray bytes = memory.readAll();
+        // Nor does the writer say when memory ran out: a PDF ends in "%%EOF".
+        if (!bytes.trimmed().endsWith("%%EOF"))
+            return ENOMEM;
+        if (const int error = writeToDisk(part_->path(), bytes))
             return error;
         // The file keeps the mode the replaced one's owner gave it; a new
         // one stays its owner's alone, as the passing file was made.
@@ -194,6 +194,7 @@ public:
 private:
     QString target_;
     std::unique_ptr<PartFile> part_;
+    int memory_ = -1;
     int error_ = 0;
     bool existed_ = false;
     bool refused_ = false;
@@ -201,17 +202,6 @@ private:
 };
 
 } // namespace
-
-bool isWholePdf(const QByteArray& bytes)
-{
-    // The end: "startxref", the table's offset, "%%EOF".
-    const QByteArray end = bytes.right(64);
-    const QList<QByteArray> words = end.mid(qMax(end.lastIndexOf("startxref"), 0)).simplified().split(' ');
-    bool ok = false;
-    const qint64 table = words.size() == 3 && words[0] == "startxref" && words[2] == "%%EOF"
-                             ? words[1].toLongLong(&ok) : 0;
-    return ok && table > 0 && bytes.mid(table, 4) == "xref";
-}
 
 QString pdfFileName(const QStringList& parts, const QDate& date)
 {
@@ -263,7 +253,7 @@ PrintOutcome printJob(QWidget* parent, const QString& documentName, const QPageL
             ErrorBox(fileFailure(file, causeOf(out->error(), file, out->refused()), out->existed()));
             return PrintOutcome::Failed;
         }
-        printer.setOutputFileName(out->path());
+        printer.setOutputFileName(out->writerPath());
     }
 
     QPainter painter;

@@ -39,12 +39,6 @@ public:
 // empty parts are left out. ("张三", "人格测试报告") -> 张三-人格测试报告-2026-12-08.pdf
 QString pdfFileName(const QStringList& parts, const QDate& date);
 
-// Whether bytes are a PDF file that reached the disk whole: it ends as a
-// PDF ends, and its cross-reference table stands at the offset the end
-// gives. The writer counts that offset itself as it goes, so a stretch
-// lost anywhere before the table moves the table away from it.
-bool isWholePdf(const QByteArray& bytes);
-
 // Asks for the PDF file of a print (the file dialog titled and proposing as
 // pdf says) and sets printer up to write it. False when the user cancelled.
 bool choosePdfFile(QPrinter& printer, const PdfOffer& pdf);

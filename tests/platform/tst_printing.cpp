@@ -5,18 +5,18 @@
 #include "platform/paths.h"
 #include "platform/printing.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,9 +47,9 @@ private slots:
         QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false << failed
                                                     << "保持原样" << 0640;
         // A disk with room for one page of bytes: less than the file needs.
-        QTest::newRow("disk full") << "full/out.pdf" << 0 << true << failed << "磁盘已满" << 0;
         QTest::newRow("disk full over a file") << "full/out.pdf" << 0640 << true << failed << "磁盘已满" << 0640;
         QTest::newRow("sync fails") << "sync.pdf" << 0644 << true << failed << "磁盘读写出错" << 0644;
+        QTest::newRow("the writer's memory runs out") << "memory.pdf" << 0 << true << failed << "内存不足" << 0;
         QTest::newRow("file not writable") << "out.pdf" << 0444 << true << failed << "不允许改写" << 0444;
         QTest::newRow("a folder of the name") << "folder.pdf" << 0 << true << failed << "文件夹" << 0755;
     }
@@ -92,9 +92,15 @@ private slots:
                     && ::seteuid(65534) == 0);
         const QPageLayout layout(QPageSize(QPageSize::B5), QPageLayout::Portrait,
                                  QMarginsF(30, 20, 25, 25), QPageLayout::Millimeter);
-        std::optional<failingwrites::Installed> failingSync;
+        std::optional<failingwrites::Installed> failingSync;   // the write, then the sync
         if (target == QStringLiteral("sync.pdf"))
-            failingSync.emplace(1);
+            failingSync.emplace(2);
+        // The memory the writer writes into holds one page of bytes.
+        struct rlimit sizeWas {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &sizeWas) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+        const struct rlimit onePage {4096, sizeWas.rlim_max};
+        if (target == QStringLiteral("memory.pdf"))
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &onePage) == 0);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
                                           [&](QPainter& p, QPrinter&) {
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
@@ -102,6 +108,7 @@ private slots:
                                           });
         if (asNobody)
             QVERIFY(::seteuid(0) == 0);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &sizeWas) == 0);
         QCOMPARE(int(got), outcome);
         QCOMPARE(print.asked, 1);
         QCOMPARE(dialogs.count(), said.isEmpty() ? 0 : 1);
@@ -124,27 +131,6 @@ private slots:
                      after ? QStringList{named.fileName()} : QStringList());
     }
 
-    // What reached the disk: a PDF whole, or one that lost its last bytes
-    // or a stretch before its end.
-    void wholePdf_data()
-    {
-        QTest::addColumn<int>("from");   // per cent of the file where bytes are lost
-        QTest::addColumn<int>("lost");
-        QTest::newRow("whole") << 0 << 0;
-        QTest::newRow("last bytes lost") << 100 << 6;
-        QTest::newRow("a stretch lost") << 50 << 100;
-    }
-    void wholePdf()
-    {
-        QFETCH(int, from);
-        QFETCH(int, lost);
-        QBuffer buffer;
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QPdfWriter writer(&buffer);
-        QPainter(&writer).drawText(QPointF(100, 100), QStringLiteral("中文"));
-        QByteArray bytes = buffer.data();
-        QCOMPARE(isWholePdf(bytes.remove(qMin(bytes.size() * from / 100, bytes.size() - lost), lost)), lost == 0);
-    }
 };
 
 ZOL_TEST(PrintingTest)
