@@ -160,12 +160,11 @@ QPointF ENChartXY(qint16 nScore, qint16 eScore)
 void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
 {
     // Each right entry ends eighteen blanks short of the right edge and
-    // starts as far left as its value needs, unless it would run into the
-    // left value: then the two values share the row between their captions,
-    // each taking what the other leaves and at least half of it. A value
-    // too long for its room is drawn smaller, then over two lines that keep
-    // above the next row, and only then cut; a left value ends half a
-    // character short of the right entry.
+    // starts as far left as its value needs, but not into the left value,
+    // nor into the room of four characters (most names) that a left value
+    // always has. A value too long for its room is drawn smaller, then over
+    // two lines that keep above the next row, and only then cut; a left
+    // value ends half a character short of the right entry.
     const double rowHeight = p.lineHeight(p.FontSize) + 1;
     auto row = [&p, rowHeight](const QString& caption, const QString& value, const QString& rightCaption,
                                const QString& rightValue) {
@@ -173,10 +172,9 @@ void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
         const QString right = rightCaption + rightValue;
         const double gap = p.TextWidth(blanks(1));
         const double valueX = p.TextWidth(left);
-        const double rightEnd = p.RightEdge() - p.TextWidth(blanks(18));
         const double wanted = p.RightEdge() - p.TextWidth(blanks(18) + right);
-        const double half = (valueX + gap + rightEnd - p.TextWidth(rightCaption)) / 2;
-        const double rightX = qMax(wanted, qMin(half, valueX + gap + p.TextWidth(value)));
+        const double leftRoom = qMin(p.TextWidth(value), p.TextWidth(QString(4, QChar(u'中'))));
+        const double rightX = qMax(wanted, valueX + gap + leftRoom);
         const double room = rightX - gap - valueX;
         if (p.TextWidth(value) <= room) {
             p.PrintText(left + value);
@@ -189,7 +187,8 @@ void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
             p.PrintText(right);
         } else {
             p.PrintText(rightCaption);
-            p.PrintTextWithin(rightValue, rightEnd - p.CurrentX, rowHeight, kSmallestValueSize);
+            p.PrintTextWithin(rightValue, p.RightEdge() - p.TextWidth(blanks(18)) - p.CurrentX, rowHeight,
+                              kSmallestValueSize);
         }
     };
     row(QStringLiteral("姓    名："), s.name, QStringLiteral("文    化："), s.education);

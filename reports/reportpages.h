@@ -29,9 +29,9 @@ QPointF ENChartXY(qint16 nScore, qint16 eScore);
 
 // The subject block: three rows, the left entries after twelve blanks, each
 // right entry ending eighteen blanks' width short of the right edge. A value
-// too long for its room keeps to it: the two values of a row that would run
-// into each other share the row, neither starting left of its caption's end
-// nor running off the page.
+// too long for its room keeps to it: a right entry never runs into the left
+// value nor into the four characters' room a left value always has, and
+// nothing runs off the page.
 struct SubjectLines {
     QString name, sex, age, education, ethnicity, occupation;
 };

@@ -4,9 +4,7 @@
 #include "platform/form.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -153,13 +151,12 @@ private slots:
     }
 
     // Enter, on the main keys or the keypad, clicks the focused command
-    // button of a window shown either way; held down (the presses the
-    // keyboard repeats after the first) it clicks once.
+    // button of a window shown either way, once however long it is held.
     void enterClicksTheFocusedButton_data()
     {
         QTest::addColumn<bool>("modal");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("repeats");
+        QTest::addColumn<int>("repeats");  // presses the keyboard repeats while it is held
         QTest::newRow("Return") << false << int(Qt::Key_Return) << 0;
         QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << 0;
         QTest::newRow("keypad Enter held, modal") << true << int(Qt::Key_Enter) << 20;
@@ -172,12 +169,12 @@ private slots:
         int clicked = 0;
         connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
         QTimer::singleShot(0, [key, repeats] {
-            QPushButton* b = sample().Command1;
-            b->setFocus();
-            const auto mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-            for (int i = 0; i <= repeats; ++i) {
-                QKeyEvent press(QEvent::KeyPress, key, mods, QString(), i > 0);
-                QApplication::sendEvent(b, &press);
+            sample().Command1->setFocus();
+            QTest::keyPress(sample().Command1, Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            for (int i = 0; i < repeats; ++i) {
+                QKeyEvent held(QEvent::KeyPress, key, Qt::KeypadModifier, QString(), true);
+                QCoreApplication::sendEvent(sample().Command1, &held);
             }
             sample().Hide();
         });
