@@ -13,7 +13,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <optional>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -74,8 +73,7 @@ private slots:
             && (!QDir().mkdir(folder.file(QStringLiteral("full"))) || ::mount("tmpfs", disk, "tmpfs", 0, "size=4k") != 0))
             QSKIP("mounting a file system is not allowed here");
         const auto unmount = qScopeGuard([&] { ::umount2(disk.constData(), MNT_DETACH); });
-        if (target == QStringLiteral("folder.pdf"))
-            QVERIFY(QDir().mkdir(print.pdfPath));
+        QVERIFY(target != QStringLiteral("folder.pdf") || QDir().mkdir(print.pdfPath));
         if (before) {
             QFile old(print.pdfPath);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3 && ::fchmod(old.handle(), mode_t(before)) == 0);
@@ -92,15 +90,10 @@ private slots:
                     && ::seteuid(65534) == 0);
         const QPageLayout layout(QPageSize(QPageSize::B5), QPageLayout::Portrait,
                                  QMarginsF(30, 20, 25, 25), QPageLayout::Millimeter);
-        std::optional<failingwrites::Installed> failingSync;   // the write, then the sync
-        if (target == QStringLiteral("sync.pdf"))
-            failingSync.emplace(2);
-        // The memory the writer writes into holds one page of bytes.
-        struct rlimit sizeWas {};
+        const failingwrites::Installed failing(target == QStringLiteral("sync.pdf") ? 2 : 0);  // write, sync
+        struct rlimit sizeWas {}, onePage {4096, RLIM_INFINITY};   // the memory the writer writes into
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &sizeWas) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
-        const struct rlimit onePage {4096, sizeWas.rlim_max};
-        if (target == QStringLiteral("memory.pdf"))
-            QVERIFY(::setrlimit(RLIMIT_FSIZE, &onePage) == 0);
+        QVERIFY(target != QStringLiteral("memory.pdf") || ::setrlimit(RLIMIT_FSIZE, &onePage) == 0);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
                                           [&](QPainter& p, QPrinter&) {
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
@@ -124,13 +117,10 @@ private slots:
             QVERIFY(QFileInfo(print.pdfPath).size() > 3);
         else if (before)
             QCOMPARE(dbtest::fileBytes(print.pdfPath), QByteArray("old"));
-        // Nothing but the file of the name is left in its folder.
-        const QFileInfo named(print.pdfPath);
-        if (!target.isEmpty())
-            QCOMPARE(named.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(named.fileName()),
-                     after ? QStringList{named.fileName()} : QStringList());
+        const QFileInfo named(print.pdfPath);  // nothing but the file of the name is left in its folder
+        QVERIFY(target.isEmpty() || named.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                            .filter(named.fileName()) == (after ? QStringList{named.fileName()} : QStringList()));
     }
-
 };
 
 ZOL_TEST(PrintingTest)
