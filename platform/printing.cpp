@@ -103,8 +103,10 @@ int writeToDisk(const QString& path, const QByteArray& bytes)
     const QByteArray name = QFile::encodeName(path) + QByteArray(3, '\0');
     int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB,
                         nullptr);
-    if (rc == SQLITE_OK)
-        rc = file->pMethods->xWrite(file, bytes.constData(), int(bytes.size()), 0);
+    // The engine's file layer writes at most a page at a time (64 KB).
+    constexpr qsizetype kPage = 1 << 16;
+    for (qsizetype at = 0; rc == SQLITE_OK && at < bytes.size(); at += kPage)
+        rc = file->pMethods->xWrite(file, bytes.constData() + at, int(qMin(kPage, bytes.size() - at)), at);
     if (rc == SQLITE_OK)
         rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
     if (file->pMethods)
