@@ -14,16 +14,21 @@ QString ElidedLabel::shownText() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
+QString ElidedLabel::toolTipText() const
+{
+    if (!toolTip().isEmpty())
+        return toolTip();
+    return shownText() == text() ? QString() : text();
+}
+
 bool ElidedLabel::event(QEvent* e)
 {
-    // A tool tip given by the window itself wins; otherwise a cut value
-    // shows whole in one, and a value shown whole needs none.
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (shownText() == text()) {
+        if (const QString tip = toolTipText(); !tip.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+        } else {
             QToolTip::hideText();
             e->ignore();
-        } else {
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
         }
         return true;
     }

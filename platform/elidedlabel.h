@@ -16,6 +16,9 @@ public:
 
     // The value as drawn.
     QString shownText() const;
+    // What pointing at the label shows: a tool tip the window gave it, else
+    // the whole value when it is cut, and nothing when it is shown whole.
+    QString toolTipText() const;
 
 protected:
     bool event(QEvent* e) override;

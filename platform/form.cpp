@@ -22,7 +22,10 @@ QList<Form*>& registry()
 // Enter, on the main keys or the keypad, clicks the command button that has
 // the focus, as Space does. Qt gives that only to buttons of its dialogs (they
 // are auto-default and handle it themselves); the windows here are not
-// dialogs. Any other widget keeps its own use of Enter.
+// dialogs. Any other widget keeps its own use of Enter. A key held down
+// clicks once, as a held Space does: the presses the keyboard repeats are
+// swallowed, or a held Enter on the questionnaire's 是 would answer item
+// after item the subject never saw.
 class EnterClicksFocusedButton : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -37,7 +40,8 @@ protected:
         if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()
             || !button->isVisible())
             return false;
-        button->click();
+        if (!key->isAutoRepeat())
+            button->click();
         return true;
     }
 };

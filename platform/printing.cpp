@@ -11,8 +11,15 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
+#include <memory>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace zol {
@@ -41,44 +48,19 @@ PrintService*& installed()
     return service;
 }
 
-// The file a print writes to, made before anything is drawn: a page holds a
-// client's results, so a file made here is its owner's alone whatever the
-// umask; a file that exists keeps the mode its owner gave it (the printer
-// writes into it in place). errno when it cannot be written.
-struct OutputFile {
-    bool created = false;
-    bool existed = false;
-    int error = 0;
-};
-
-OutputFile prepareOutputFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    int fd = createPrivateFile(path);
-    if (fd >= 0) {
-        ::close(fd);
-        return {true, false, 0};
-    }
-    if (errno != EEXIST)
-        return {false, false, errno};
-    fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);  // no truncation yet
-    if (fd < 0)
-        return {false, true, errno};
-    ::close(fd);
-    return {false, true, 0};
-}
-
-QString whyNotWritable(const QString& path, const OutputFile& file)
+// Why a file could not be written, from the system's error; ofFile says
+// whether the error is the file's own rather than its folder's.
+QString causeOf(int error, const QString& path, bool ofFile = false)
 {
     const QString folder = shownPath(QFileInfo(path).absolutePath());
-    switch (file.error) {
+    switch (error) {
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("文件夹 %1 不存在。").arg(folder);
     case EACCES:
     case EPERM:
-        return file.existed ? QStringLiteral("这个文件不允许改写。")
-                            : QStringLiteral("没有在文件夹 %1 中写文件的权限。").arg(folder);
+        return ofFile ? QStringLiteral("这个文件不允许改写。")
+                       : QStringLiteral("没有在文件夹 %1 中写文件的权限。").arg(folder);
     case EROFS:
         return QStringLiteral("这个磁盘是只读的。");
     case ENOSPC:
@@ -88,9 +70,50 @@ QString whyNotWritable(const QString& path, const OutputFile& file)
         return QStringLiteral("这个名字是一个文件夹。");
     case ENAMETOOLONG:
         return QStringLiteral("文件名太长。");
+    case EIO:
+        return QStringLiteral("磁盘读写出错。");
+    case ENOMEM:
+        return QStringLiteral("内存不足，PDF文件没有做完。");
     default:
         return QStringLiteral("请检查文件夹是否存在、是否可写，磁盘是否已满。");
     }
+}
+
+// Whether path names a file already, and whether it may be replaced: a
+// file its owner made read-only is not written over. errno when not.
+int replaceable(const QString& path, bool* existed)
+{
+    struct stat st {};
+    *existed = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (!*existed)
+        return 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Writes bytes into the file at path, which exists and is empty, and syncs
+// it to the disk, through the engine's file layer: the one every file the
+// program writes for the user goes through, so that a full or failing disk
+// is met the same way everywhere. errno when it fails.
+int writeToDisk(const QString& path, const QByteArray& bytes)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
+    auto* file = reinterpret_cast<sqlite3_file*>(space.get());
+    // The engine's names end in more than one zero byte.
+    const QByteArray name = QFile::encodeName(path) + QByteArray(3, '\0');
+    int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB,
+                        nullptr);
+    // The engine's file layer writes at most a page at a time (64 KB).
+    constexpr qsizetype kPage = 1 << 16;
+    for (qsizetype at = 0; rc == SQLITE_OK && at < bytes.size(); at += kPage)
+        rc = file->pMethods->xWrite(file, bytes.constData() + at, int(qMin(kPage, bytes.size() - at)), at);
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    if (file->pMethods)
+        file->pMethods->xClose(file);
+    if (rc == SQLITE_OK)
+        return 0;
+    return (rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO;
 }
 
 QString printerFailure(const QPrinter& printer)
@@ -99,14 +122,86 @@ QString printerFailure(const QPrinter& printer)
         .arg(printer.printerName());
 }
 
-// A write that failed after the file was opened: a file made for this print
-// is taken away again, one that was there before may be left incomplete.
-QString writeFailure(const QString& path, bool created)
+// A PDF that could not be made or written whole; an earlier file of the
+// name is still there as it was.
+QString fileFailure(const QString& path, const QString& cause, bool existed)
 {
-    return QStringLiteral("写入文件 %1 时出错，没有打印。%2请检查磁盘是否已满。")
-        .arg(shownPath(path), created ? QString()
-                                      : QStringLiteral("这个文件原有的内容可能已经不完整。"));
+    return QStringLiteral("无法写入PDF文件 %1，没有打印。%2%3")
+        .arg(shownPath(path), cause,
+             existed ? QStringLiteral("原来的同名文件保持原样。") : QString());
 }
+
+// The PDF of a print. Qt's writer does not say when a write fails, so it
+// writes into memory, and the program writes the whole of it to the disk
+// itself, beside the target under a passing name, and gives it the
+// target's name only once it is there whole and synced: a full disk or a
+// failed write never leaves a broken file under the user's name, nor takes
+// away the file that was there. The passing file goes however the print
+// ends, unless it was renamed.
+class PdfOutput {
+public:
+    explicit PdfOutput(const QString& target) : target_(target)
+    {
+        error_ = replaceable(target, &existed_);
+        refused_ = error_ != 0;
+        if (refused_)
+            return;
+        part_ = PartFile::besideTarget(target);
+        memory_ = part_ ? ::memfd_create("zolmiv-pdf", MFD_CLOEXEC) : -1;
+        if (memory_ < 0)
+            error_ = errno;
+    }
+    ~PdfOutput()
+    {
+        if (memory_ >= 0)
+            ::close(memory_);
+        if (part_ && !kept_)
+            QFile::remove(part_->path());
+    }
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // errno when the file cannot be made; refused: the file there may not
+    // be replaced.
+    int error() const { return error_; }
+    bool refused() const { return refused_; }
+    bool existed() const { return existed_; }
+    // Where the writer writes: the memory, under a name it can open.
+    QString writerPath() const { return QStringLiteral("/proc/self/fd/%1").arg(memory_); }
+
+    // Writes what the writer made to the disk, and renames it over the
+    // target. errno when that fails.
+    int keep()
+    {
+        QFile memory;  // a descriptor of this object's own: it opens
+        memory.open(memory_, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+        const QByteArray bytes = memory.readAll();
+        // Nor does the writer say when memory ran out: a PDF ends in "%%EOF".
+        if (!bytes.trimmed().endsWith("%%EOF"))
+            return ENOMEM;
+        if (const int error = writeToDisk(part_->path(), bytes))
+            return error;
+        // The file keeps the mode the replaced one's owner gave it; a new
+        // one stays its owner's alone, as the passing file was made.
+        struct stat replaced {};
+        const QByteArray name = QFile::encodeName(target_);
+        if (::stat(name.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+            ::fchmod(part_->handle(), replaced.st_mode & 07777);
+        if (std::rename(QFile::encodeName(part_->path()).constData(), name.constData()) != 0)
+            return errno;
+        kept_ = true;
+        return 0;
+    }
+
+private:
+    QString target_;
+    std::unique_ptr<PartFile> part_;
+    int memory_ = -1;
+    int error_ = 0;
+    bool existed_ = false;
+    bool refused_ = false;
+    bool kept_ = false;
+};
 
 } // namespace
 
@@ -153,14 +248,14 @@ PrintOutcome printJob(QWidget* parent, const QString& documentName, const QPageL
     printer.setPageLayout(layout);
 
     const QString file = printer.outputFileName();
-    OutputFile out;
+    std::optional<PdfOutput> out;
     if (!file.isEmpty()) {
-        out = prepareOutputFile(file);
-        if (out.error) {
-            ErrorBox(QStringLiteral("无法写入文件 %1，没有打印。%2")
-                         .arg(shownPath(file), whyNotWritable(file, out)));
+        out.emplace(file);
+        if (out->error()) {
+            ErrorBox(fileFailure(file, causeOf(out->error(), file, out->refused()), out->existed()));
             return PrintOutcome::Failed;
         }
+        printer.setOutputFileName(out->writerPath());
     }
 
     QPainter painter;
@@ -171,17 +266,21 @@ PrintOutcome printJob(QWidget* parent, const QString& documentName, const QPageL
         ok = drawn && ended && printer.printerState() != QPrinter::Error
              && printer.printerState() != QPrinter::Aborted;
     }
-    if (ok && !file.isEmpty())
-        ok = QFileInfo(file).size() > 0;
-    if (!ok) {
-        if (out.created)
-            QFile::remove(file);
-        ErrorBox(file.isEmpty() ? printerFailure(printer) : writeFailure(file, out.created));
+    if (!out) {
+        if (!ok) {
+            ErrorBox(printerFailure(printer));
+            return PrintOutcome::Failed;
+        }
+        return PrintOutcome::Printed;
+    }
+    const int error = ok ? out->keep() : 0;
+    if (!ok || error) {
+        ErrorBox(fileFailure(file, error ? causeOf(error, file) : QString(),
+                             out->existed()));
         return PrintOutcome::Failed;
     }
-    if (!file.isEmpty())
-        MsgBox(QStringLiteral("打印完成：已保存为PDF文件 %1。").arg(shownPath(file)),
-               vbOKOnly | vbInformation, QStringLiteral("信息"));
+    MsgBox(QStringLiteral("打印完成：已保存为PDF文件 %1。").arg(shownPath(file)),
+           vbOKOnly | vbInformation, QStringLiteral("信息"));
     return PrintOutcome::Printed;
 }
 

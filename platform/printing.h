@@ -55,10 +55,13 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // Prints one job: sets up a printer with the page layout, asks where to print,
 // and lets paint draw the pages (it returns false when it could not draw).
 // A failure (no printer can be opened, a file that cannot be written, a job
-// the printer refuses) is reported to the user in one message box and gives
-// Failed; nothing is ever taken for printed that was not, and a file made for
-// a failed print is taken away. A cancel is quiet. A print to a file says
-// which file it wrote; a file it makes is readable by its owner alone.
+// the printer refuses) is reported to the user in one message box with its
+// cause and gives Failed; nothing is ever taken for printed that was not. A
+// PDF file is written beside its target under a passing name and takes the
+// target's name only once it is on the disk whole and synced, so that a
+// failed print leaves neither a broken file nor a lost earlier one. A cancel
+// is quiet. A print to a file says which file it wrote; a file it makes is
+// readable by its owner alone, one it replaces keeps its mode.
 [[nodiscard]] PrintOutcome printJob(QWidget* parent, const QString& documentName,
                                     const QPageLayout& layout, const PdfOffer& pdf,
                                     const std::function<bool(QPainter&, QPrinter&)>& paint);

@@ -48,6 +48,26 @@ const QColor kHeadingBlue(0, 0, 192);
 const QColor kCaptionBrown(128, 64, 0);
 const QColor kCaptionGrey(64, 64, 64);
 
+// The face and size of every label but the title.
+QFont bodyFont() { return vbFont(QStringLiteral("宋体"), 10.5); }
+
+// The smallest size a value is drawn at to keep to its cell.
+constexpr double kSmallestCellSize = 6;
+
+// A value wider than its cell (a count of seven digits in a cell laid out
+// for five) is drawn at the largest smaller size of the same face that
+// holds it, half a point at a time, rather than cut to a wrong figure; one
+// that fits keeps the table's size.
+void fitToCell(QLabel* cell)
+{
+    QFont font = bodyFont();
+    const int room = cell->contentsRect().width();
+    while (font.pointSizeF() > kSmallestCellSize
+           && QFontMetrics(font).horizontalAdvance(cell->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    cell->setFont(font);
+}
+
 QList<int> range(int first, int last)
 {
     QList<int> r;
@@ -231,7 +251,7 @@ StatisticsForm::StatisticsForm(const SheetLayout& layout, StatsGroup group)
     if (layout.paper)
         setBackColor(this, Qt::white);
 
-    const QFont body = vbFont(QStringLiteral("宋体"), 10.5);
+    const QFont body = bodyFont();
     for (const LabelPlace& l : layout.labels) {
         QLabel* label = makeLabel(this, l.caption, l.left, l.top, l.width, l.height);
         label->setObjectName(QStringLiteral("Label%1").arg(l.number));
@@ -280,8 +300,10 @@ QMap<QString, QString> StatisticsForm::cells() const
 void StatisticsForm::setCells(const QMap<QString, QString>& cells)
 {
     for (const StatStatement& s : statisticsStatements(StatsGroup::All))
-        if (QLabel* l = this->*s.label)
+        if (QLabel* l = this->*s.label) {
             l->setText(cells.value(s.cell));
+            fitToCell(l);
+        }
 }
 
 void StatisticsForm::computeCells()

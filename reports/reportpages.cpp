@@ -159,14 +159,23 @@ QPointF ENChartXY(qint16 nScore, qint16 eScore)
 
 void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
 {
-    // A left value ends half a character short of the right entry; one too
-    // long for that is drawn smaller, then over two lines that keep above
-    // the next row, and only then cut.
+    // Each right entry ends eighteen blanks short of the right edge and
+    // starts as far left as its value needs, but not into the left value,
+    // nor into the room of four characters (most names) that a left value
+    // always has. A value too long for its room is drawn smaller, then over
+    // two lines that keep above the next row, and only then cut; a left
+    // value ends half a character short of the right entry.
     const double rowHeight = p.lineHeight(p.FontSize) + 1;
-    auto row = [&p, rowHeight](const QString& caption, const QString& value, const QString& right) {
-        const double rightX = p.RightEdge() - p.TextWidth(blanks(18) + right);
+    auto row = [&p, rowHeight](const QString& caption, const QString& value, const QString& rightCaption,
+                               const QString& rightValue) {
         const QString left = blanks(12) + caption;
-        const double room = rightX - p.TextWidth(blanks(1)) - p.TextWidth(left);
+        const QString right = rightCaption + rightValue;
+        const double gap = p.TextWidth(blanks(1));
+        const double valueX = p.TextWidth(left);
+        const double wanted = p.RightEdge() - p.TextWidth(blanks(18) + right);
+        const double leftRoom = qMin(p.TextWidth(value), p.TextWidth(QString(4, QChar(u'中'))));
+        const double rightX = qMax(wanted, valueX + gap + leftRoom);
+        const double room = rightX - gap - valueX;
         if (p.TextWidth(value) <= room) {
             p.PrintText(left + value);
         } else {
@@ -174,14 +183,20 @@ void printSubjectBlock(CurtPrinter& p, const SubjectLines& s)
             p.PrintTextWithin(value, room, rowHeight, kSmallestValueSize);
         }
         p.CurrentX = rightX;
-        p.PrintText(right);
+        if (rightX <= wanted) {
+            p.PrintText(right);
+        } else {
+            p.PrintText(rightCaption);
+            p.PrintTextWithin(rightValue, p.RightEdge() - p.TextWidth(blanks(18)) - p.CurrentX, rowHeight,
+                              kSmallestValueSize);
+        }
     };
-    row(QStringLiteral("姓    名："), s.name, QStringLiteral("文    化：") + s.education);
+    row(QStringLiteral("姓    名："), s.name, QStringLiteral("文    化："), s.education);
     p.NewLine(1);
-    row(QStringLiteral("性    别："), s.sex, QStringLiteral("民    族：") + s.ethnicity);
+    row(QStringLiteral("性    别："), s.sex, QStringLiteral("民    族："), s.ethnicity);
     p.TextMode = 0;
     p.NewLine(1);
-    row(QStringLiteral("年    龄："), s.age, QStringLiteral("职    业：") + s.occupation);
+    row(QStringLiteral("年    龄："), s.age, QStringLiteral("职    业："), s.occupation);
 }
 
 QString scoreLine(const QString& head, const QString separators[3], const QString values[4])

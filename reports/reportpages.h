@@ -28,8 +28,10 @@ constexpr float kProfileColumnX[4] = {25, 54, 80, 110};
 QPointF ENChartXY(qint16 nScore, qint16 eScore);
 
 // The subject block: three rows, the left entries after twelve blanks, each
-// right entry ending eighteen blanks' width short of the right edge. A left
-// value too long for its room before the right entry keeps to that room.
+// right entry ending eighteen blanks' width short of the right edge. A value
+// too long for its room keeps to it: a right entry never runs into the left
+// value nor into the four characters' room a left value always has, and
+// nothing runs off the page.
 struct SubjectLines {
     QString name, sex, age, education, ethnicity, occupation;
 };

@@ -151,24 +151,31 @@ private slots:
     }
 
     // Enter, on the main keys or the keypad, clicks the focused command
-    // button of a window shown either way.
+    // button of a window shown either way, once however long it is held.
     void enterClicksTheFocusedButton_data()
     {
         QTest::addColumn<bool>("modal");
         QTest::addColumn<int>("key");
-        QTest::newRow("Return") << false << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter);
+        QTest::addColumn<int>("repeats");  // presses the keyboard repeats while it is held
+        QTest::newRow("Return") << false << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter, modal") << true << int(Qt::Key_Enter) << 0;
+        QTest::newRow("keypad Enter held, modal") << true << int(Qt::Key_Enter) << 20;
     }
     void enterClicksTheFocusedButton()
     {
         QFETCH(bool, modal);
         QFETCH(int, key);
+        QFETCH(int, repeats);
         int clicked = 0;
         connect(sample().Command1, &QPushButton::clicked, [&clicked] { ++clicked; });
-        QTimer::singleShot(0, [key] {
+        QTimer::singleShot(0, [key, repeats] {
             sample().Command1->setFocus();
-            QTest::keyClick(sample().Command1, Qt::Key(key),
+            QTest::keyPress(sample().Command1, Qt::Key(key),
                             key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            for (int i = 0; i < repeats; ++i) {
+                QKeyEvent held(QEvent::KeyPress, key, Qt::KeypadModifier, QString(), true);
+                QCoreApplication::sendEvent(sample().Command1, &held);
+            }
             sample().Hide();
         });
         sample().Show(modal ? vbModal : vbModeless);

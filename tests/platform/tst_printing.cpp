@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "platform/dbtestsupport.h"
+#include "records/failingwrites.h"
 #include "platform/paths.h"
 #include "platform/printing.h"
 
@@ -11,6 +13,9 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,9 +25,9 @@ class PrintingTest : public QObject {
     Q_OBJECT
 private slots:
     // Every way a print can end: only a written file counts as printed and
-    // is named; a failure is said once with its cause and leaves no file it
-    // made; a cancel says nothing. A file made is its owner's alone, one that
-    // was there keeps its mode.
+    // is named; a failure is said once with its cause, leaves no file it
+    // made and an earlier file of the name as it was; a cancel says nothing.
+    // A file made is its owner's alone, one that was there keeps its mode.
     void outcomes_data()
     {
         QTest::addColumn<QString>("target");   // file name in the temporary folder; empty: cancel
@@ -39,7 +44,13 @@ private slots:
         QTest::newRow("folder not writable") << "locked/out.pdf" << 0 << true << failed << "权限" << 0;
         QTest::newRow("page not drawn") << "out.pdf" << 0 << false << failed << "没有打印" << 0;
         QTest::newRow("page not drawn over a file") << "out.pdf" << 0640 << false << failed
-                                                    << "可能已经不完整" << 0640;
+                                                    << "保持原样" << 0640;
+        // A disk with room for one page of bytes: less than the file needs.
+        QTest::newRow("disk full over a file") << "full/out.pdf" << 0640 << true << failed << "磁盘已满" << 0640;
+        QTest::newRow("sync fails") << "sync.pdf" << 0644 << true << failed << "磁盘读写出错" << 0644;
+        QTest::newRow("the writer's memory runs out") << "memory.pdf" << 0 << true << failed << "内存不足" << 0;
+        QTest::newRow("file not writable") << "out.pdf" << 0444 << true << failed << "不允许改写" << 0444;
+        QTest::newRow("a folder of the name") << "folder.pdf" << 0 << true << failed << "文件夹" << 0755;
     }
     void outcomes()
     {
@@ -57,21 +68,32 @@ private slots:
         if (!target.isEmpty())
             print.pdfPath = folder.file(target);
         const QByteArray path = QFile::encodeName(print.pdfPath);
+        const QByteArray disk = QFile::encodeName(folder.file(QStringLiteral("full")));
+        if (target.startsWith(QStringLiteral("full/"))
+            && (!QDir().mkdir(folder.file(QStringLiteral("full"))) || ::mount("tmpfs", disk, "tmpfs", 0, "size=4k") != 0))
+            QSKIP("mounting a file system is not allowed here");
+        const auto unmount = qScopeGuard([&] { ::umount2(disk.constData(), MNT_DETACH); });
+        QVERIFY(target != QStringLiteral("folder.pdf") || QDir().mkdir(print.pdfPath));
         if (before) {
             QFile old(print.pdfPath);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3 && ::fchmod(old.handle(), mode_t(before)) == 0);
         }
-        // A folder that may be read, not written; root passes every
-        // permission, so the print tries it as nobody then.
+        // A folder that may be read, not written, or a file of the user's
+        // that may not be written in a folder that may; root passes every
+        // permission, so the print tries them as nobody then.
         const bool locked = target.startsWith(QStringLiteral("locked/"));
         if (locked)
             QVERIFY(QDir().mkdir(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
-        const bool asNobody = locked && ::geteuid() == 0;
+        const bool asNobody = (locked || before == 0444) && ::geteuid() == 0;
         if (asNobody)
-            QVERIFY(::chmod(QFile::encodeName(folder.file(QString())).constData(), 0711) == 0
+            QVERIFY(::chmod(QFile::encodeName(folder.file(QString())).constData(), locked ? 0711 : 0777) == 0
                     && ::seteuid(65534) == 0);
         const QPageLayout layout(QPageSize(QPageSize::B5), QPageLayout::Portrait,
                                  QMarginsF(30, 20, 25, 25), QPageLayout::Millimeter);
+        const failingwrites::Installed failing(target == QStringLiteral("sync.pdf") ? 2 : 0);  // write, sync
+        struct rlimit sizeWas {}, onePage {4096, RLIM_INFINITY};   // the memory the writer writes into
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &sizeWas) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+        QVERIFY(target != QStringLiteral("memory.pdf") || ::setrlimit(RLIMIT_FSIZE, &onePage) == 0);
         const PrintOutcome got = printJob(nullptr, QStringLiteral("报告"), layout, PdfOffer{},
                                           [&](QPainter& p, QPrinter&) {
                                               p.drawText(QPointF(100, 100), QStringLiteral("中文"));
@@ -79,6 +101,7 @@ private slots:
                                           });
         if (asNobody)
             QVERIFY(::seteuid(0) == 0);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &sizeWas) == 0);
         QCOMPARE(int(got), outcome);
         QCOMPARE(print.asked, 1);
         QCOMPARE(dialogs.count(), said.isEmpty() ? 0 : 1);
@@ -92,6 +115,11 @@ private slots:
         QCOMPARE(!target.isEmpty() && ::stat(path.constData(), &st) == 0 ? int(st.st_mode & 07777) : 0, after);
         if (outcome == int(PrintOutcome::Printed))
             QVERIFY(QFileInfo(print.pdfPath).size() > 3);
+        else if (before)
+            QCOMPARE(dbtest::fileBytes(print.pdfPath), QByteArray("old"));
+        const QFileInfo named(print.pdfPath);  // nothing but the file of the name is left in its folder
+        QVERIFY(target.isEmpty() || named.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                            .filter(named.fileName()) == (after ? QStringList{named.fileName()} : QStringList()));
     }
 };
 

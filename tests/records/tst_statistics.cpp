@@ -94,6 +94,15 @@ private slots:
             << int(StatsGroup::All)
             << "Label3=300000 Label6=150001 Label9=149999 Label17=50 Label18=0 Label19=50.5 "
                "Label20=0.5000 Label21=50 Label22=0 Label23=50 Label24=0";
+        // Counts of seven digits in cells laid out for five or six: whole, smaller.
+        const QString millions = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+            "WHERE k < %1) INSERT INTO 用户信息 (性别, 标准分E) SELECT CASE WHEN k <= 1000000 THEN '男' "
+            "WHEN k <= 2000000 THEN '女' END, 50 FROM n");
+        const QString means = " Label17= Label18= Label19=50 Label20=0 Label21= Label22= Label23= Label24=";
+        QTest::newRow("2,000,001 tests") << QStringList() << QStringList{millions.arg(2000001)}
+            << int(StatsGroup::All) << "Label3=2000001 Label6=1000000 Label9=1000000" + means;
+        QTest::newRow("1,000,000 men") << QStringList() << QStringList{millions.arg(1000000)}
+            << int(StatsGroup::Men) << "Label6=1000000" + means;
         QTest::newRow("scores in fields declared TEXT")
             << QStringList() << recordstest::declaredAllText() + QStringList{
                    "INSERT INTO 用户信息 (姓名, 性别, 标准分P, 标准分E, 标准分N, 标准分L) VALUES "

@@ -260,46 +260,61 @@ private slots:
     }
 
     // A name keeps to its room before the right entry and above the next row
-    // in the faces of all pages: whole while a smaller size or two lines hold
-    // it, visibly cut beyond that; a short one is drawn as ever.
+    // on the pages of both faces (the stored test's page is narrower):
+    // whole while a smaller size or two lines hold it, visibly cut beyond
+    // that; a short one is drawn as ever. Long right-hand values keep to
+    // theirs as well, and nothing leaves the page.
     void nameKeepsToItsRoom_data()
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("values");  // education and occupation
         const QString eleven = QStringLiteral("阿卜杜热合曼·买买提明"), kai = QStringLiteral("楷体_GB2312");
-        QTest::newRow("2") << kai << QStringLiteral("王芳") << true;
-        QTest::newRow("11") << kai << eleven << true;
-        QTest::newRow("40") << kai << eleven.repeated(4).left(40) << false;
-        QTest::newRow("40, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40) << false;
+        const QString degree = QStringLiteral("硕士研究生"), longer = QStringLiteral("心理学专业").repeated(8).left(37);
+        QTest::newRow("2") << kai << QStringLiteral("王芳") << true << degree;
+        QTest::newRow("11") << kai << eleven << true << degree;
+        QTest::newRow("40") << kai << eleven.repeated(4).left(40) << false << degree;
+        QTest::newRow("40, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40) << false << degree;
+        QTest::newRow("2, right values of 8") << kai << QStringLiteral("王芳") << true << longer.left(8);
+        QTest::newRow("2, right values of 37") << kai << QStringLiteral("王芳") << true << longer;
+        QTest::newRow("40, right values of 37, 宋体") << QStringLiteral("宋体") << eleven.repeated(4).left(40)
+                                                     << false << longer;
     }
     void nameKeepsToItsRoom()
     {
         QFETCH(QString, face);
         QFETCH(QString, name);
         QFETCH(bool, whole);
+        QFETCH(QString, values);
         PageSetup setup = resultReportPage();
         setup.font.Name = face;
+        if (face == QStringLiteral("宋体"))
+            setup.rightmargin = setup.leftmargin;
         CurtPrinter p(setup);
         p.StartDoc(0);
         p.NewPage();
         p.FontSize = 10;
-        printSubjectBlock(p, {name, QStringLiteral("女"), QStringLiteral("34"), QStringLiteral("硕士研究生"),
-                              QStringLiteral("维吾尔族"), QStringLiteral("医生")});
+        printSubjectBlock(p, {name, QStringLiteral("女"), QStringLiteral("34"), values, QStringLiteral("维吾尔族"), values});
         p.EndDoc();
         const QList<PrintOp> body = bodyTexts(p.document().pages.at(0).ops);
-        int right = 1;  // the name's texts come first, then the right entry, then the next row
+        int right = 1, next = 1;  // the name's texts come first, then the right entry, then the next row
         while (right < body.size() && !body[right].text.startsWith(QStringLiteral("文")))
             ++right;
-        QVERIFY(right + 1 < body.size() && (name.size() > 2 || right == 1));
+        while (next < body.size() && !body[next].text.contains(QStringLiteral("性    别")))
+            ++next;
+        QVERIFY(next < body.size() && (name.size() > 2 || right == 1));
         QString drawn;
         for (int i = 0; i < right; ++i) {
             drawn += i > 0 ? body[i].text : body[0].text.mid(QStringLiteral("            姓    名：").size());
             QVERIFY2(body[i].a.x() + body[i].width < body[right].a.x(), qPrintable(body[i].text));
-            QVERIFY(body[i].a.y() + p.lineHeight(body[i].font.Size) <= body[right + 1].a.y());
+            QVERIFY(body[i].a.y() + p.lineHeight(body[i].font.Size) <= body[next].a.y());
         }
         QVERIFY2(whole ? drawn == name : drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1)),
                  qPrintable(drawn));
+        QVERIFY(values.size() > 8 || body[right].text == QStringLiteral("文    化：") + values);  // as ever
+        for (const PrintOp& op : body)
+            QVERIFY2(op.a.x() >= 0 && op.a.x() + op.width <= p.RightEdge() + 1e-9, qPrintable(op.text));
     }
 };
 

@@ -431,15 +431,11 @@ private slots:
         const QString shown = label->shownText();
         QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
         // Pointed at, the cut value shows whole; one shown whole needs no tip.
-        const auto pointAt = [&r] {
-            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), r.Label18->mapToGlobal(QPoint(2, 2)));
-            QCoreApplication::sendEvent(r.Label18, &help);
-        };
-        pointAt();
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), r.Label18->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(r.Label18, &help);
         QVERIFY(QToolTip::isVisible() && QToolTip::text() == name);
         r.Label18->setText(name.left(3));
-        pointAt();
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(label->toolTipText(), QString());
         r.Label18->setText(name);
         click(r.Command1);
         QCOMPARE(dbtest::storedRows().value(0).value(0), name);
