@@ -292,6 +292,7 @@ int main(int argc, char** argv)
          [&] {
              unloadOf<Frmzol6Form>();
              unloadOf<Frmzol13Form>();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              dialogs.fileAnswers = {backupFile};
              frmzol14().DataBackup1->Backup();
          },

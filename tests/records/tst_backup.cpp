@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
@@ -244,8 +245,9 @@ private slots:
         QProcess copy;
         copy.start(QStringLiteral(ZOL_SAVER), {databasePath(), QStringLiteral("乙"), QString::number(saves)});
         QTRY_VERIFY_WITH_TIMEOUT(dbtest::rowCount() > 60, 20000);
-        QString safety;
-        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QVERIFY(outcome.restored());
+        const QString safety = outcome.kept;
         QVERIFY(copy.waitForFinished(60000));
         QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
         QSet<QString> saved;
@@ -284,7 +286,7 @@ private slots:
         const auto rewriting = [&](int) {
             written << writer.exec(QStringLiteral("UPDATE 用户信息 SET %1 WHERE rowid = 1").arg(rewrite));
         };
-        QCOMPARE(restoreDatabase(databasePath(), backup, nullptr, nullptr, rewriting), restored);
+        QCOMPARE(restoreDatabase(databasePath(), backup, rewriting).restored(), restored);
         QVERIFY(written.value(0));
         const QString unchecked = QStringLiteral(
             "SELECT count(*) FROM 用户信息 WHERE typeof(粗份P) NOT IN ('integer', 'null') "
@@ -368,6 +370,7 @@ private slots:
         QTest::newRow("a folder that may not be written") << "read-only folder" << "不允许写入，无法恢复数据";
         QTest::newRow("a full disk") << "full" << "磁盘已满";
         QTest::newRow("the largest key taken") << "keys" << "记录编号已经用尽";
+        QTest::newRow("two keys left") << "few keys" << "只够再存 2 条测试记录";
     }
     void restoreRefused()
     {
@@ -380,7 +383,7 @@ private slots:
             {QStringLiteral("no field"), QStringLiteral("CREATE TABLE 用户信息 (姓名, 性别)")},
             {QStringLiteral("view"), QStringLiteral("CREATE VIEW 用户信息 AS SELECT 1")}};
         const QStringList refusedByDisk = {QStringLiteral("read-only file"), QStringLiteral("read-only folder"),
-                                           QStringLiteral("full"), QStringLiteral("keys")};
+                                           QStringLiteral("full"), QStringLiteral("keys"), QStringLiteral("few keys")};
         const QMap<QString, QString> values = {{QStringLiteral("score"), QStringLiteral("粗份P = 'abc'")},
                                                {QStringLiteral("blob"), QStringLiteral("姓名 = x'00ff'")},
                                                {QStringLiteral("date"), QStringLiteral("测试日期 = '2026-13-45'")}};
@@ -418,9 +421,10 @@ private slots:
             dialogs->messageAnswers = {vbCancel};
         }
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
-        if (kind == QLatin1String("keys"))
+        if (kind.endsWith(QLatin1String("keys")))
             QVERIFY(dbtest::RawConnection(databasePath())
-                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (9223372036854775807, '外来')")));
+                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (%1, '外来')")
+                                  .arg(std::numeric_limits<qint64>::max() - (kind == QLatin1String("keys") ? 0 : 2))));
         const QByteArray before = dbtest::fileBytes(databasePath());
         dialogs->fileAnswers = {chosen};
         {
@@ -482,25 +486,28 @@ private slots:
             for (const QString& copy : safetyCopies(folder->path()))
                 QVERIFY(QFile::remove(folder->file(copy)));
             dialogs->clear();
-            bool done = false;
+            RestoreOutcome outcome;
             {
                 failingwrites::Installed failing(n, andAfter);
-                done = restoreDatabase(databasePath(), backup);
+                outcome = restoreDatabase(databasePath(), backup);
                 failed = failing.failed();
             }
-            const QString said = dialogs->last().prompt;
+            const bool done = outcome.restored();
+            const QString said = outcome.words;
             const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(said).toUtf8();
             const char* at = text.constData();
             // Looked at before anything else opens zol.mdb (which would let
             // the engine undo a half-done write).
-            QVERIFY2(done == dialogs->calls.isEmpty(), at);
-            if (!done && said.contains(QStringLiteral("保持原样"))) {
+            QVERIFY2(dialogs->calls.isEmpty(), at);
+            if (outcome.result == RestoreOutcome::Result::Unchanged) {
+                QVERIFY2(said.contains(QStringLiteral("保持原样")) && outcome.kept.isEmpty(), at);
                 QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
                 QVERIFY2(readsAsItIs(databasePath()), at);
                 QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
             } else if (!done) {
                 QVERIFY2(andAfter && said.contains(QStringLiteral("无法确认")), at);
-                const QString kept = QRegularExpression(QStringLiteral("另存的文件 (.+) 中")).match(said).captured(1);
+                const QString kept = outcome.kept;
+                QVERIFY2(kept.isEmpty() || said.contains(shownPath(kept)), at);
                 QVERIFY2(kept.isEmpty() || dbtest::storedRows(kept) == held, at);
                 if (!kept.isEmpty())
                     QVERIFY(QFile::remove(kept));
@@ -565,9 +572,9 @@ private slots:
             for (const QByteArray block(1 << 16, 'x'); left > 0; left -= block.size())
                 f.write(block);
         });
-        const bool done = restoreDatabase(databasePath(), backup);
-        const QString said = dialogs->last().prompt;
-        QVERIFY2(!done && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        const QString said = outcome.words;
+        QVERIFY2(!outcome.restored() && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         // Nothing the restore made is left.
         QVERIFY(QFile::remove(filler) == takenMeanwhile);
@@ -580,41 +587,85 @@ private slots:
         }
     }
 
-    // A damaged database (text in its place, cut short, garbage after its
-    // first page): the question says so, the backup is restored, and the
-    // damaged file is kept byte for byte, readable by its owner alone, under
-    // the name the outcome gives.
+    // A database that is none of the program's (damaged anywhere, too short
+    // to be one, another program's): the question says why, the backup is
+    // restored, and the old file is kept byte for byte, readable by its
+    // owner alone, under the name the outcome gives, beside the file that a
+    // link leads to (the link stays). An empty file is simply restored over;
+    // a refusal changes nothing.
     void restoreOverADamagedDatabase_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("overwritten with text") << "text";
-        QTest::newRow("cut short") << "cut";
-        QTest::newRow("garbage after the first page") << "garbage";
+        QTest::addColumn<QString>("asks");   // in the question
+        QTest::newRow("overwritten with text") << "text" << "损坏";
+        QTest::newRow("cut short") << "cut" << "损坏";
+        QTest::newRow("garbage after the first page") << "garbage" << "损坏";
+        QTest::newRow("random bytes over its last page") << "last page" << "损坏";
+        QTest::newRow("random bytes over its table's root") << "page 2" << "损坏";
+        QTest::newRow("with a journal beside it") << "journal" << "损坏";
+        QTest::newRow("through a link") << "link" << "损坏";
+        QTest::newRow("one byte") << "one byte" << "不是本程序的数据库文件";
+        QTest::newRow("another program's database") << "other layout" << "不是本程序的数据库文件";
+        QTest::newRow("empty") << "empty" << "现有数据库中有 0 条";
+        QTest::newRow("replacing refused") << "refused" << "损坏";
     }
     void restoreOverADamagedDatabase()
     {
         QFETCH(QString, damage);
-        storeManyTests(50);
+        QFETCH(QString, asks);
+        storeManyTests(200);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         const QList<QStringList> expected = dbtest::storedRows();
-        QByteArray bytes = dbtest::fileBytes(databasePath());
-        if (damage == QLatin1String("text")) {
-            bytes = "姓名,性别\n张三,男\n";
-        } else if (damage == QLatin1String("cut")) {
-            bytes.truncate(bytes.size() / 2);
-        } else {
-            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
+        QString file = databasePath();
+        if (damage == QLatin1String("link")) {
+            QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("data")));
+            file = folder->file(QStringLiteral("data/real.mdb"));
+            QVERIFY(QFile::rename(databasePath(), file) && QFile::link(file, databasePath()));
         }
-        QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        QByteArray bytes = dbtest::fileBytes(file);
+        const int page = 4096;
+        QByteArray noise(page, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), page / 4);
+        if (damage == QLatin1String("text"))
+            bytes = "姓名,性别\n张三,男\n";
+        else if (damage == QLatin1String("cut"))
+            bytes.truncate(bytes.size() / 2);
+        else if (damage == QLatin1String("garbage"))
+            bytes = bytes.left(page) + QByteArray(bytes.size() - page, 'x');
+        else if (damage == QLatin1String("last page"))
+            bytes.replace(bytes.size() - page, page, noise);
+        else if (damage == QLatin1String("one byte"))
+            bytes = "x";
+        else if (damage == QLatin1String("empty"))
+            bytes.clear();
+        else if (damage == QLatin1String("other layout")) {
+            QVERIFY(QFile::remove(file) && dbtest::RawConnection(file).exec(QStringLiteral("CREATE TABLE 客户 (名字)")));
+            bytes = dbtest::fileBytes(file);
+        } else
+            bytes.replace(page, page, noise);
+        QVERIFY(zoltest::writeFile(file, bytes));
+        if (damage == QLatin1String("journal"))
+            QVERIFY(zoltest::writeFile(file + QStringLiteral("-journal"), noise));
         dialogs->fileAnswers = {backup};
-        dialogs->messageAnswers = {vbOK};
-        QVERIFY(frmzol14().DataBackup1->Restore());
+        dialogs->messageAnswers = {damage == QLatin1String("refused") ? vbCancel : vbOK};
+        QCOMPARE(frmzol14().DataBackup1->Restore(), damage != QLatin1String("refused"));
         const QList<DialogCall> shown = messages(*dialogs);
+        QVERIFY2(shown[0].prompt.contains(asks), qPrintable(shown[0].prompt));
+        const QStringList keptAside = QDir(QFileInfo(file).path()).entryList({QStringLiteral("*损坏*")}, QDir::Files);
+        if (damage == QLatin1String("refused")) {
+            QCOMPARE(dbtest::fileBytes(file), bytes);
+            QVERIFY(keptAside.isEmpty());
+            return;
+        }
         QCOMPARE(shown.size(), 2);
-        QVERIFY(shown[0].prompt.contains(QStringLiteral("损坏")));
         QCOMPARE(dbtest::storedRows(), expected);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        QCOMPARE(QFileInfo(databasePath()).isSymLink(), damage == QLatin1String("link"));
+        if (damage == QLatin1String("empty"))
+            return;
         const QString kept = QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(shown[1].prompt).captured(1);
+        QCOMPARE(keptAside, QStringList{QFileInfo(kept).fileName()});
         QCOMPARE(dbtest::fileBytes(kept), bytes);
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
@@ -637,8 +688,9 @@ private slots:
             const auto other = Database::OpenDatabase();
             QVERIFY(other && other->InsertRow(testRecordTable(), {{QStringLiteral("姓名"), QStringLiteral("乙")}}, &key));
         });
-        QString safety;
-        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QVERIFY(outcome.restored());
+        const QString safety = outcome.kept;
         QVERIFY(key.isValid());
         QVERIFY(sqlValue(databasePath(), QStringLiteral("SELECT min(rowid) FROM 用户信息")).toLongLong() > key.toLongLong());
         QCOMPARE(dbtest::storedRows(safety).last().first(), QStringLiteral("乙"));
@@ -727,7 +779,7 @@ private slots:
         }
         QVERIFY(backupDatabase(databasePath(), path));
         if (file == QLatin1String("safety"))
-            QVERIFY(restoreDatabase(databasePath(), path, &path));
+            path = restoreDatabase(databasePath(), path).kept;
         else if (file == QLatin1String("zol.mdb"))
             path = databasePath();
         struct stat made {};
