@@ -179,8 +179,7 @@ bool DataBackup::Restore()
         return false;
     const QString current = databasePath();
     if (isSameFile(source, current)) {
-        ErrorBox(QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。")
-                     .arg(shownPath(current)));
+        tell(false, QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。").arg(shownPath(current)));
         return false;
     }
     const BackupCheck chosen = checkBackupFile(source);

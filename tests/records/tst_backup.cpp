@@ -363,6 +363,8 @@ private slots:
         QTest::newRow("a score that is no number") << "score" << "粗份P";
         QTest::newRow("a name that is binary data") << "blob" << "姓名";
         QTest::newRow("a date that is none") << "date" << "测试日期";
+        QTest::newRow("a damaged page in the table") << "damaged page" << "备份文件";
+        QTest::newRow("a damaged page, values to convert") << "damaged page, values" << "备份文件";
         QTest::newRow("the database itself") << "itself" << "正在使用";
         QTest::newRow("a hard link to the database") << "link" << "正在使用";
         QTest::newRow("cancelled") << "cancel" << "";
@@ -395,6 +397,19 @@ private slots:
             chosen = databasePath();
         } else if (kind == QLatin1String("link")) {
             QCOMPARE(::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(chosen).constData()), 0);
+        } else if (kind.startsWith(QLatin1String("damaged page"))) {
+            // The check counts the tests in the index; the page is one of
+            // the table's own, met only when its rows are read.
+            QVERIFY(backupDatabase(databasePath(), chosen));
+            if (kind.endsWith(QLatin1String("values")))
+                QVERIFY(dbtest::RawConnection(chosen).exec(QStringLiteral("UPDATE 用户信息 SET 粗份P = '7' WHERE rowid = 1")));
+            const int page = sqlValue(chosen, QStringLiteral("SELECT pageno FROM dbstat WHERE name = '用户信息' "
+                                                             "AND pagetype = 'leaf' LIMIT 1 OFFSET 20")).toInt();
+            QByteArray bytes = dbtest::fileBytes(chosen);
+            QVERIFY(page > 1);
+            bytes.replace((page - 1) * 4096, 4096, QByteArray(4096, '\x5a'));
+            QVERIFY(zoltest::writeFile(chosen, bytes));
+            dialogs->messageAnswers = {vbOK};
         } else if (values.contains(kind)) {
             QVERIFY(backupDatabase(databasePath(), chosen));
             QVERIFY(dbtest::RawConnection(chosen).exec(
@@ -437,11 +452,15 @@ private slots:
             QVERIFY(!frmzol14().DataBackup1->Restore());
             QFile::setPermissions(locked, permissions);
         }
-        QCOMPARE(messages(*dialogs).size(), values.contains(kind) || refusedByDisk.contains(kind) ? 2 : 1);
+        QCOMPARE(messages(*dialogs).size(),
+                 values.contains(kind) || refusedByDisk.contains(kind) || kind.startsWith(QLatin1String("damaged")) ? 2 : 1);
         if (kind != QLatin1String("cancel")) {
             const QString said = dialogs->last().prompt;
             QCOMPARE(dialogs->last().title, QStringLiteral("出错信息"));
             QVERIFY2(said.contains(says), qPrintable(said));
+            if (kind.startsWith(QLatin1String("damaged page")))
+                QVERIFY2(said.startsWith(QStringLiteral("备份文件 %1 已经损坏").arg(shownPath(chosen))), qPrintable(said));
+            QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
             // Sentences of a restore's own, the cause first.
             QVERIFY2(!said.contains(QStringLiteral("这次的数据没有保存")) && !said.contains(QStringLiteral("not an error")),
                      qPrintable(said));
@@ -458,23 +477,34 @@ private slots:
     // readable as it is, and no safety copy is left; or the message says
     // that zol.mdb could not be shown to be as it was and names the safety
     // copy, which holds its tests. The next restore goes through and keeps
-    // the tests zol.mdb held.
+    // the tests zol.mdb held. Over a damaged zol.mdb the same holds of the
+    // damaged file kept aside.
     void restoreFailingAtEveryWrite_data()
     {
         QTest::addColumn<bool>("andAfter");
-        QTest::newRow("one write fails") << false;
-        QTest::newRow("every write from then on fails") << true;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("one write fails") << false << false;
+        QTest::newRow("every write from then on fails") << true << false;
+        QTest::newRow("one write fails, zol.mdb damaged") << false << true;
+        QTest::newRow("every write from then on fails, zol.mdb damaged") << true << true;
     }
     void restoreFailingAtEveryWrite()
     {
         QFETCH(bool, andAfter);
+        QFETCH(bool, damaged);
         storeManyTests(20);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         const QList<QStringList> restored = dbtest::storedRows();
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
         const QList<QStringList> held = dbtest::storedRows();
+        if (damaged) {
+            const QByteArray sound = dbtest::fileBytes(databasePath());
+            QVERIFY(zoltest::writeFile(databasePath(), sound.left(4096) + QByteArray(sound.size() - 4096, 'x')));
+        }
         const QByteArray before = dbtest::fileBytes(databasePath());
+        const QStringList keptNames{damaged ? QStringLiteral("*损坏*") : QStringLiteral("*恢复前*")};
+        auto keptCopies = [&] { return QDir(folder->path()).entryList(keptNames, QDir::Files); };
         // A cache of a few pages, so that the engine writes pages of zol.mdb
         // in the middle of the page copy too, not only when it ends.
         const dbtest::PragmaScope smallCache({QStringLiteral("PRAGMA cache_size=2")});
@@ -483,13 +513,13 @@ private slots:
         while (failed) {
             ++n;
             QVERIFY(zoltest::writeFile(databasePath(), before));
-            for (const QString& copy : safetyCopies(folder->path()))
+            for (const QString& copy : keptCopies())
                 QVERIFY(QFile::remove(folder->file(copy)));
             dialogs->clear();
             RestoreOutcome outcome;
             {
                 failingwrites::Installed failing(n, andAfter);
-                outcome = restoreDatabase(databasePath(), backup);
+                outcome = restoreDatabase(databasePath(), backup, {}, [](const QString&) { return true; });
                 failed = failing.failed();
             }
             const bool done = outcome.restored();
@@ -502,8 +532,8 @@ private slots:
             if (outcome.result == RestoreOutcome::Result::Unchanged) {
                 QVERIFY2(said.contains(QStringLiteral("保持原样")) && outcome.kept.isEmpty(), at);
                 QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
-                QVERIFY2(readsAsItIs(databasePath()), at);
-                QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
+                QVERIFY2(damaged || readsAsItIs(databasePath()), at);
+                QVERIFY2(keptCopies().isEmpty(), at);
             } else if (!done) {
                 QVERIFY2(andAfter && said.contains(QStringLiteral("无法确认")), at);
                 const QString kept = outcome.kept;
@@ -519,11 +549,64 @@ private slots:
                 QVERIFY2(frmzol14().DataBackup1->Restore(), at);
             }
             QCOMPARE(dbtest::storedRows(), restored);
-            const QStringList copies = safetyCopies(folder->path());
+            const QStringList copies = keptCopies();
             QCOMPARE(copies.size(), 1);
-            QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
+            if (damaged)
+                QCOMPARE(dbtest::fileBytes(folder->file(copies.first())), before);
+            else
+                QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
         }
-        QVERIFY(n > 20);   // the writes of every file were among them
+        QVERIFY(n > (damaged ? 5 : 20));   // the writes of every file were among them
+    }
+
+    // A restore that gives up once it has begun to write (here at a value of
+    // the backup that a save refuses), where rolling back does not bring
+    // zol.mdb back as it was: each change below is caught by one check
+    // alone. The restore does not say that zol.mdb is unchanged, and the
+    // safety copy it names holds the tests zol.mdb held.
+    void recoveryChecked_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a test gone, the change counter set back") << "gone";
+        QTest::newRow("a test changed") << "changed";
+        QTest::newRow("a page of the table lost") << "page";
+    }
+    void recoveryChecked()
+    {
+        QFETCH(QString, meanwhile);
+        storeManyTests(100);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral("UPDATE 用户信息 SET 粗份P = 'abc' WHERE rowid = 90")));
+        const QList<QStringList> held = dbtest::storedRows();
+        const QString other = folder->file(QStringLiteral("other.mdb"));
+        QVERIFY(QFile::copy(databasePath(), other));
+        QByteArray bytes;
+        if (meanwhile == QLatin1String("page")) {
+            const int page = sqlValue(other, QStringLiteral("SELECT pageno FROM dbstat WHERE name = '用户信息' "
+                                                            "AND pagetype = 'leaf' LIMIT 1 OFFSET 5")).toInt();
+            QVERIFY(page > 1);
+            bytes = dbtest::fileBytes(other).replace((page - 1) * 4096, 4096, QByteArray(4096, '\0'));
+        } else {
+            QVERIFY(dbtest::RawConnection(other).exec(meanwhile == QLatin1String("gone")
+                                                          ? QStringLiteral("DELETE FROM 用户信息 WHERE rowid = 5")
+                                                          : QStringLiteral("UPDATE 用户信息 SET 姓名 = '改' WHERE rowid = 5")));
+            bytes = dbtest::fileBytes(other);
+            if (meanwhile == QLatin1String("gone")) {
+                const QByteArray counter = dbtest::fileBytes(databasePath()).mid(24, 4);
+                bytes.replace(24, 4, counter).replace(92, 4, counter);
+            }
+        }
+        const auto reset = qScopeGuard([] { setBeforeRecoveryCheck({}); });
+        setBeforeRecoveryCheck([&] {
+            QFile::remove(databasePath() + QStringLiteral("-journal"));
+            QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        });
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QCOMPARE(outcome.result, RestoreOutcome::Result::Unconfirmed);
+        QVERIFY2(outcome.words.contains(QStringLiteral("恢复前的全部测试记录在另存的文件 %1 中").arg(shownPath(outcome.kept))),
+                 qPrintable(outcome.words));
+        QCOMPARE(dbtest::storedRows(outcome.kept), held);
     }
 
     // A restore on a small file system: refused at once, with the figures,
@@ -535,19 +618,26 @@ private slots:
         QTest::addColumn<QByteArray>("size");
         QTest::addColumn<bool>("takenMeanwhile");
         QTest::addColumn<QString>("says");
-        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足";
-        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满";
+        QTest::addColumn<bool>("wide");   // the backup's texts Chinese, in UTF-16
+        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足" << false;
+        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满" << false;
+        QTest::newRow("too little room for UTF-16 texts") << QByteArray("13m") << false << "磁盘空间不足" << true;
     }
     void restoreOnASmallDisk()
     {
         QFETCH(QByteArray, size);
         QFETCH(bool, takenMeanwhile);
         QFETCH(QString, says);
+        QFETCH(bool, wide);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
-        makeBackup(backup, {QStringLiteral("CREATE TABLE 用户信息 (%1)")}, QStringLiteral("55"), QStringLiteral("NULL"));
-        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
-            "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, hex(randomblob(350)) FROM n")));
+        QStringList layout{QStringLiteral("CREATE TABLE 用户信息 (%1)")};
+        if (wide)
+            layout.prepend(QStringLiteral("PRAGMA encoding='UTF-16'"));
+        makeBackup(backup, layout, QStringLiteral("55"), QStringLiteral("NULL"));
+        QVERIFY(dbtest::RawConnection(backup).exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
+                           "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, %1 FROM n")
+                .arg(wide ? QStringLiteral("replace(hex(zeroblob(350)), '00', '中')") : QStringLiteral("hex(randomblob(350))"))));
         const QString disk = folder->file(QStringLiteral("disk"));
         const QByteArray mountPoint = QFile::encodeName(disk);
         if (!QDir().mkpath(disk) || ::mount("tmpfs", mountPoint, "tmpfs", 0, "size=" + size) != 0)
