@@ -90,9 +90,9 @@ bool fill(int rows)
     // a name and a date of its own.
     if (rows > seed) {
         QStringList copied = columns;
-        copied[0] = QStringLiteral("'受试者' || ((ID + k * %1) % 5000)").arg(seed);
-        copied[6] = QStringLiteral("ID + k * %1").arg(seed);
-        copied[20] = QStringLiteral("date('2010-01-01', '+' || ((ID + k * %1) % 6000) || ' days')").arg(seed);
+        copied[field::kName] = QStringLiteral("'受试者' || ((ID + k * %1) % 5000)").arg(seed);
+        copied[field::kNumber] = QStringLiteral("ID + k * %1").arg(seed);
+        copied[field::kDate] = QStringLiteral("date('2010-01-01', '+' || ((ID + k * %1) % 6000) || ' days')").arg(seed);
         const QString sql =
             QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
                            "INSERT INTO 用户信息 (%2) SELECT %3 FROM n, 用户信息 "
