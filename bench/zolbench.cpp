@@ -6,9 +6,11 @@
 // Each step has its limit; the program ends with status 1 when one is over.
 // Where the engine itself can do the same work, the limit is a multiple of
 // that baseline, timed here on the same file, so that the bench passes or
-// fails alike on a slow and on a fast machine; a window that reads every row
-// key gets a fixed allowance for its own building and painting on top.
-// Elsewhere the limit is fixed.
+// fails alike on a slow and on a fast machine; every step that builds and
+// paints a window gets the same fixed allowance for that on top, which the
+// engine's share does not dwarf on a small file. Elsewhere the limit is
+// fixed. Each step and each baseline is run three times and its median
+// taken, so that one slow moment of the machine does not decide.
 #include "platform/database.h"
 #include "tests/support/loadedwindows.h"
 #include "tests/support/scripteddialogs.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -41,6 +44,10 @@ using namespace zol;
 namespace {
 
 constexpr int kDefaultRows = 100000;
+// What a window costs besides the engine's work (building, painting), which
+// does not grow with the rows.
+constexpr double kWindowAllowance = 0.25;
+constexpr int kRuns = 3;
 // Rows written one by one; the rest are copies of them with other names,
 // numbers and dates, made by the engine in one statement.
 constexpr int kSeedRows = 5000;
@@ -90,9 +97,9 @@ bool fill(int rows)
     // a name and a date of its own.
     if (rows > seed) {
         QStringList copied = columns;
-        copied[0] = QStringLiteral("'受试者' || ((ID + k * %1) % 5000)").arg(seed);
-        copied[6] = QStringLiteral("ID + k * %1").arg(seed);
-        copied[20] = QStringLiteral("date('2010-01-01', '+' || ((ID + k * %1) % 6000) || ' days')").arg(seed);
+        copied[field::kName] = QStringLiteral("'受试者' || ((ID + k * %1) % 5000)").arg(seed);
+        copied[field::kNumber] = QStringLiteral("ID + k * %1").arg(seed);
+        copied[field::kDate] = QStringLiteral("date('2010-01-01', '+' || ((ID + k * %1) % 6000) || ' days')").arg(seed);
         const QString sql =
             QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
                            "INSERT INTO 用户信息 (%2) SELECT %3 FROM n, 用户信息 "
@@ -198,10 +205,28 @@ struct Step {
     double limit;   // seconds; or a multiple of the baseline when there is one
     std::function<void()> run;
     std::function<double()> baseline = {};   // timed just before the step
-    // Added to the multiple: what a window costs besides the engine's work
-    // (building, painting), which does not grow with the rows.
-    double allowance = 0;
+    double allowance = 0;   // added to the multiple: kWindowAllowance for a window
+    std::function<void()> before = {};   // untimed, before each run (a window closed again)
 };
+
+// The median of three figures.
+double medianOf(std::function<double()> figure)
+{
+    QList<double> figures;
+    for (int i = 0; i < kRuns; ++i)
+        figures << figure();
+    std::sort(figures.begin(), figures.end());
+    return figures[kRuns / 2];
+}
+
+// Closes a window and lets it go at once, so that the next run opens it
+// afresh and nothing of it listens meanwhile.
+template <class T>
+void closed()
+{
+    unloadOf<T>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Shows a window and lets it paint once.
 void showAndPaint(Form& w)
@@ -256,12 +281,13 @@ int main(int argc, char** argv)
     auto statistics = [](StatsGroup group) { return [group] { return engineStatisticsSeconds(group); }; };
     const QList<Step> steps = {
         {QStringLiteral("frmzol10 打开（全部统计）"), 2.0, [] { showAndPaint(frmzol10()); },
-         statistics(StatsGroup::All)},
+         statistics(StatsGroup::All), kWindowAllowance, closed<Frmzol10Form>},
         {QStringLiteral("frmzol16 打开（男性统计）"), 2.0, [] { showAndPaint(frmzol16()); },
-         statistics(StatsGroup::Men)},
+         statistics(StatsGroup::Men), kWindowAllowance, closed<Frmzol16Form>},
         {QStringLiteral("frmzol15 打开（女性统计）"), 2.0, [] { showAndPaint(frmzol15()); },
-         statistics(StatsGroup::Women)},
-        {QStringLiteral("frmzol13 打开（全部记录）"), 2.0, [] { showAndPaint(frmzol13()); }, keys, 0.25},
+         statistics(StatsGroup::Women), kWindowAllowance, closed<Frmzol15Form>},
+        {QStringLiteral("frmzol13 打开（全部记录）"), 2.0, [] { showAndPaint(frmzol13()); }, keys, kWindowAllowance,
+         closed<Frmzol13Form>},
         {QStringLiteral("frmzol13 滚动到最后一行"), 0.25,
          [] {
              frmzol13().DBGrid1->scrollToBottom();
@@ -273,8 +299,9 @@ int main(int argc, char** argv)
              frmzol13().Command1->click();
              frmzol13().repaint();
          },
-         [] { return engineKeysSeconds(QStringLiteral("受试者42")); }, 0.25},
-        {QStringLiteral("frmzol6 打开（第一条）"), 2.0, [] { showAndPaint(frmzol6()); }, keys, 0.25},
+         [] { return engineKeysSeconds(QStringLiteral("受试者42")); }, kWindowAllowance},
+        {QStringLiteral("frmzol6 打开（第一条）"), 2.0, [] { showAndPaint(frmzol6()); }, keys, kWindowAllowance,
+         closed<Frmzol6Form>},
         {QStringLiteral("frmzol6 末条"), 0.25, [] { clickAndPaint(frmzol6(), frmzol6().Command9); }},
         {QStringLiteral("frmzol6 首条"), 0.25, [] { clickAndPaint(frmzol6(), frmzol6().Command6); }},
         {QStringLiteral("frmzol6 >>>"), 0.25, [] { clickAndPaint(frmzol6(), frmzol6().Command8); }},
@@ -285,17 +312,23 @@ int main(int argc, char** argv)
              dialogs.messageAnswers = {vbOK};
              clickAndPaint(frmzol6(), frmzol6().Command1);
          },
-         [] { return engineKeysSeconds() + engineKeysSeconds(); }, 0.25},
+         [] { return engineKeysSeconds() + engineKeysSeconds(); }, kWindowAllowance},
         // The windows of stored tests are closed first: a restore makes them
         // read their rows again, which is theirs to time, not the restore's.
         {QStringLiteral("数据备份"), 1.5,
          [&] {
-             unloadOf<Frmzol6Form>();
-             unloadOf<Frmzol13Form>();
              dialogs.fileAnswers = {backupFile};
              frmzol14().DataBackup1->Backup();
          },
-         [&] { return engineCopySeconds(databasePath(), engineNew); }},
+         [&] {
+             QFile::remove(engineNew);
+             return engineCopySeconds(databasePath(), engineNew);
+         },
+         kWindowAllowance,
+         [] {
+             closed<Frmzol6Form>();
+             closed<Frmzol13Form>();
+         }},
         {QStringLiteral("数据恢复"), 2.5,
          [&] {
              dialogs.fileAnswers = {backupFile};
@@ -306,14 +339,16 @@ int main(int argc, char** argv)
          [&] {
              engineCopySeconds(databasePath(), engineOnto);
              return engineCopySeconds(backupFile, engineOnto);
-         }},
+         },
+         kWindowAllowance},
     };
     int over = 0;
     for (const Step& s : steps) {
         double limit = s.limit;
+        double base = 0;
         QString limitText = QStringLiteral("限 %1 s").arg(limit, 0, 'f', 2);
         if (s.baseline) {
-            const double base = s.baseline();
+            base = medianOf(s.baseline);
             limit = s.limit * base + s.allowance;
             limitText = s.allowance > 0
                 ? QStringLiteral("限 %1 s + %2 × 引擎 %3 s = %4 s")
@@ -327,15 +362,21 @@ int main(int argc, char** argv)
                       .arg(limit, 0, 'f', 3);
         }
         const int shownBefore = dialogs.count();
-        t.restart();
-        s.run();
-        const double seconds = t.nsecsElapsed() / 1e9;
+        const double seconds = medianOf([&] {
+            if (s.before)
+                s.before();
+            t.restart();
+            s.run();
+            return t.nsecsElapsed() / 1e9;
+        });
         const bool ok = seconds < limit;
         over += ok ? 0 : 1;
-        out() << QStringLiteral("%1  %2 s  (%3) %4\n")
+        // How many times the engine's own work the step took.
+        const QString times = base > 0 ? QStringLiteral("，%1 倍").arg(seconds / base, 0, 'f', 2) : QString();
+        out() << QStringLiteral("%1  %2 s  (%3%4) %5\n")
                      .arg(padded(s.name, 28))
                      .arg(seconds, 0, 'f', 3)
-                     .arg(limitText)
+                     .arg(limitText, times)
                      .arg(ok ? QStringLiteral("OK") : QStringLiteral("超时"));
         out().flush();
         // An error box would mean the step did not do its work.

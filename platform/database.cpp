@@ -174,10 +174,10 @@ FieldKind fieldKind(const QString& field, const QString& declaredType)
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].compare(field, Qt::CaseInsensitive) != 0)
             continue;
-        if (i == fields.size() - 1)   // 测试日期
+        if (i == field::kDate)
             return FieldKind::Date;
         // The raw scores, then the standard scores.
-        return i >= 8 && i < 16 ? FieldKind::Integer : FieldKind::Text;
+        return i >= field::kFirstRawScore && i < field::kFirstText ? FieldKind::Integer : FieldKind::Text;
     }
     if (declaredType.contains(QLatin1String("INT"), Qt::CaseInsensitive))
         return FieldKind::Integer;
@@ -696,9 +696,11 @@ const QStringList& recordTableStatements()
         const QString index = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                   .arg(quoteIdentifier(testRecordTable() + QStringLiteral("_统计")),
                                        quoteIdentifier(testRecordTable()),
-                                       QStringList{quoteIdentifier(fields[1]), quoteIdentifier(fields[12]),
-                                                   quoteIdentifier(fields[13]), quoteIdentifier(fields[14]),
-                                                   quoteIdentifier(fields[15])}
+                                       QStringList{quoteIdentifier(fields[field::kSex]),
+                                                   quoteIdentifier(fields[field::kFirstStandardScore]),
+                                                   quoteIdentifier(fields[field::kFirstStandardScore + 1]),
+                                                   quoteIdentifier(fields[field::kFirstStandardScore + 2]),
+                                                   quoteIdentifier(fields[field::kFirstStandardScore + 3])}
                                            .join(QStringLiteral(", ")));
         return QStringList{create, index};
     }();

@@ -70,6 +70,21 @@ sqlite3* sqliteHandle(const QSqlDatabase& db);
 QString testRecordTable();
 const QStringList& testRecordFields();
 
+// Where the fields of a stored test stand in testRecordFields(), by role:
+// the eight subject fields, the four raw scores, the four standard scores
+// (each group in the order P, E, N, L), the four texts and the date.
+namespace field {
+constexpr int kName = 0;
+constexpr int kSex = 1;
+constexpr int kOccupation = 5;
+constexpr int kNumber = 6;
+constexpr int kSource = 7;
+constexpr int kFirstRawScore = 8;
+constexpr int kFirstStandardScore = 12;
+constexpr int kFirstText = 16;
+constexpr int kDate = 20;
+} // namespace field
+
 // "SELECT <expression> AS [<alias>] FROM 用户信息<where>;": one figure over
 // the stored tests, in the field alias. where is empty or begins with a space.
 QString testRecordFigure(const QString& expression, const QString& alias,

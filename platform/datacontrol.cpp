@@ -394,8 +394,8 @@ bool DataControl::checkShown(Database& db, const QString& table, bool* same)
 // message, and the rows are read again.
 void DataControl::refuseGoneRow(const QString& notDone)
 {
-    ErrorBox(goneRowText(databaseName_, displayText(current_.Fields(testRecordFields()[0])),
-                         displayText(current_.Fields(testRecordFields()[6])), notDone));
+    ErrorBox(goneRowText(databaseName_, displayText(current_.Fields(testRecordFields()[field::kName])),
+                         displayText(current_.Fields(testRecordFields()[field::kNumber])), notDone));
     for (Binding& b : bindings_)
         b.edited = false;
     if (!reread(true)) {

@@ -112,10 +112,13 @@ QSqlError systemError(int err)
                      QString::number(code));
 }
 
-bool exec(sqlite3* db, const QString& sql)
+// The engine's code for one or more statements run straight through.
+int runStatements(sqlite3* db, const QString& sql)
 {
-    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
+
+bool exec(sqlite3* db, const QString& sql) { return runStatements(db, sql) == SQLITE_OK; }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
@@ -231,11 +234,12 @@ quint32 changeCounter(sqlite3_file* file)
 // take this process's locks on it with it. Written under a passing name,
 // readable by its owner alone (it holds the tests), through the engine's own
 // file layer like every other file of a restore (so that a failure comes as
-// the engine's code, a full disk say), and renamed when complete.
-bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error)
+// the engine's code, a full disk say), and renamed when complete. size:
+// the bytes to copy, where the engine's own figure is not the file's (it
+// calls a one-byte file empty).
+bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error, sqlite3_int64 size = -1)
 {
-    sqlite3_int64 size = 0;
-    int rc = file->pMethods->xFileSize(file, &size);
+    int rc = size >= 0 ? SQLITE_OK : file->pMethods->xFileSize(file, &size);
     if (rc != SQLITE_OK) {
         *error = stepError(rc);
         return false;
@@ -308,17 +312,33 @@ bool isDamage(int code)
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
+// Said of a backup whose rows could not all be read.
+QString damagedBackupText(const QString& backup)
+{
+    return QStringLiteral("备份文件 %1 已经损坏，其中的测试记录读不全，不能用它恢复。").arg(shownPath(backup));
+}
+
 // Reads what a backup file holds; *problem says what is wrong when false.
-// With damaged, the file is the database itself: *damaged says whether it
-// is damaged, and a read-only database does not speak of its journal.
+// With replaceable, the file is the database itself: *replaceable says
+// whether it is no database of the program's (damaged, or of another
+// layout), which a restore keeps aside and replaces; a read-only database
+// does not speak of its journal.
 bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QString* problem,
-                bool* damaged = nullptr)
+                bool* replaceable = nullptr)
 {
     const QString shown = shownPath(path);
+    auto notOurs = [&](const QString& why) {
+        *problem = why;
+        if (replaceable)
+            *replaceable = true;
+        return false;
+    };
+    // Called while the statement that failed is still there: finalizing it
+    // would reset the connection's error.
     auto failed = [&](sqlite3* h) {
         const int code = sqlite3_extended_errcode(h);
-        if (damaged) {
-            *damaged = isDamage(code);
+        if (replaceable) {
+            *replaceable = isDamage(code);
             *problem = describeDatabaseError(engineError(h), path, DatabaseWork::Restore);
         } else if (code == SQLITE_READONLY_ROLLBACK)
             *problem = QStringLiteral("文件 %1 没有写完：写它的程序在写入中途被停止了，"
@@ -346,15 +366,10 @@ bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QS
         }
     if (rc != SQLITE_DONE)
         return failed(file.handle());
-    if (tests->table.isEmpty()) {
-        *problem = QStringLiteral("文件 %1 中没有“%2”表，不是本程序的数据库文件。").arg(shown, testRecordTable());
-        return false;
-    }
-    if (type != QLatin1String("table")) {
-        *problem = QStringLiteral("文件 %1 中的“%2”不是一个表，不是本程序的数据库文件。")
-                       .arg(shown, tests->table);
-        return false;
-    }
+    if (tests->table.isEmpty())
+        return notOurs(QStringLiteral("文件 %1 中没有“%2”表，不是本程序的数据库文件。").arg(shown, testRecordTable()));
+    if (type != QLatin1String("table"))
+        return notOurs(QStringLiteral("文件 %1 中的“%2”不是一个表，不是本程序的数据库文件。").arg(shown, tests->table));
 
     Statement columns(file.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(tests->table)));
     if (!columns)
@@ -366,11 +381,9 @@ bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QS
                 missing.removeAt(i);
     if (rc != SQLITE_DONE)
         return failed(file.handle());
-    if (!missing.isEmpty()) {
-        *problem = QStringLiteral("文件 %1 的“%2”表缺少字段 %3，不是本程序的数据库文件。")
-                       .arg(shown, tests->table, missing.join(QStringLiteral("、")));
-        return false;
-    }
+    if (!missing.isEmpty())
+        return notOurs(QStringLiteral("文件 %1 的“%2”表缺少字段 %3，不是本程序的数据库文件。")
+                           .arg(shown, tests->table, missing.join(QStringLiteral("、"))));
 
     Statement count(file.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(tests->table)));
     if (!count || count.step() != SQLITE_ROW)
@@ -380,35 +393,42 @@ bool openBackup(const RawFile& file, const QString& path, BackupTests* tests, QS
 }
 
 // The largest row key the current table has ever given, so that restored
-// rows get keys that no window can remember for another row. False when the
-// file could not be read (a table or column that is not there is no
-// failure: such a file simply has no keys of that kind).
-bool largestKeyUsed(sqlite3* db, qint64* largest)
+// rows get keys that no window can remember for another row. SQLITE_OK, or
+// the engine's code when the file could not be read, taken from the call
+// that failed (a table or column that is not there is no failure: such a
+// file simply has no keys of that kind).
+int largestKeyUsed(sqlite3* db, qint64* largest)
 {
-    auto readable = [db](const Statement& q) { return q || sqlite3_errcode(db) == SQLITE_ERROR; };
     *largest = 0;
+    // A statement that could not be prepared: SQLITE_ERROR says that what
+    // it names is not there.
+    auto prepareFailure = [db] {
+        const int rc = sqlite3_extended_errcode(db);
+        return rc == SQLITE_ERROR ? SQLITE_OK : rc;
+    };
     Statement sequence(db, QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?1 COLLATE NOCASE"));
-    if (!readable(sequence))
-        return false;
+    if (!sequence && prepareFailure() != SQLITE_OK)
+        return prepareFailure();
+    int rc = SQLITE_DONE;
     if (sequence) {
         const QByteArray table = testRecordTable().toUtf8();
         sqlite3_bind_text(sequence.get(), 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-        int rc;
         while ((rc = sequence.step()) == SQLITE_ROW)
             *largest = qMax(*largest, sqlite3_column_int64(sequence.get(), 0));
         if (rc != SQLITE_DONE)
-            return false;
+            return rc;
     }
     // A column of that name would hide the row number under it.
     for (const char* name : {"rowid", "_rowid_", "oid"}) {
         Statement max(db, QStringLiteral("SELECT max(%1) FROM main.%2")
                               .arg(QLatin1String(name), quoteIdentifier(testRecordTable())));
-        if (!readable(max))
-            return false;
-        if (!max)
+        if (!max) {
+            if (prepareFailure() != SQLITE_OK)
+                return prepareFailure();
             continue;
-        if (max.step() != SQLITE_ROW)
-            return false;
+        }
+        if ((rc = max.step()) != SQLITE_ROW)
+            return rc;
         *largest = qMax(*largest, sqlite3_column_int64(max.get(), 0));
         Statement shadow(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE"));
         const QByteArray table = testRecordTable().toUtf8();
@@ -417,7 +437,7 @@ bool largestKeyUsed(sqlite3* db, qint64* largest)
         if (shadow.step() != SQLITE_ROW)
             break;   // that was the row number itself
     }
-    return true;
+    return SQLITE_OK;
 }
 
 // Whether a text is a date as a save stores it (yyyy-MM-dd, a real day).
@@ -623,13 +643,19 @@ bool buildTests(sqlite3* out, const QString& livePath, const RawFile& backup,
                                     &check, &noteConverted, nullptr, nullptr)
             != SQLITE_OK)
             return engineFailed(out, livePath);
-        const bool inserted =
-            exec(out, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%4 WHERE %5(%2)")
-                          .arg(quoteIdentifier(testRecordTable()), columns, kAttached, quoteIdentifier(tests.table),
-                               QString::fromLatin1(function)));
+        const int inserted =
+            runStatements(out, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%4 WHERE %5(%2)")
+                         .arg(quoteIdentifier(testRecordTable()), columns, kAttached, quoteIdentifier(tests.table),
+                              QString::fromLatin1(function)));
         sqlite3_create_function(out, function.constData(), int(kinds.size()), SQLITE_UTF8, nullptr, nullptr,
                                 nullptr, nullptr);   // check goes out of scope
-        if (!inserted)
+        // The new file is written, not read: damage the statement meets is
+        // in the backup, whose check read only its layout and count.
+        if (isDamage(inserted)) {
+            *message = damagedBackupText(backupPath);
+            return false;
+        }
+        if (inserted != SQLITE_OK)
             return engineFailed(out, livePath);
         count = sqlite3_changes(out);
         copied = !check.converted;
@@ -693,9 +719,7 @@ bool copyRowByRow(sqlite3* live, const QString& livePath, const RawFile& backup,
         ++count;
     }
     if (rc != SQLITE_DONE) {
-        *message = QStringLiteral("备份文件 %1 在第 %2 条测试记录处无法读取，它不完整或者已经损坏。")
-                       .arg(shownPath(backupPath))
-                       .arg(count + 1);
+        *message = damagedBackupText(backupPath);
         return false;
     }
     *rows = count;
@@ -842,69 +866,400 @@ bool broughtBack(const QString& path, quint32 counter, const QString& copy)
     return back;
 }
 
-// The restore onto a database that is no database any more, or whose pages
-// are damaged: the page copy cannot go onto such a file, so the new file
-// takes its name once the damaged file is kept byte for byte beside it
-// (*kept). The damaged file's lock is held throughout, so that no other copy
-// writes into it meanwhile. *message says what failed; then nothing is
-// changed and nothing the restore made is left.
-bool replaceDamagedFile(const QString& current, const RawFile& in, const QString& backup,
-                        const BackupTests& tests, const Progress& progress, QString* kept, int* rows,
-                        QString* message)
+// Called when a restore gives up after it began to write (setBeforeRecoveryCheck).
+std::function<void()>& recoveryHook()
 {
-    auto failed = [&](const QSqlError& error, const QString& path) {
-        *message = describeDatabaseError(error, path, DatabaseWork::Restore);
-        return false;
-    };
-    if (!mayWrite(current) || !mayWrite(folderOf(current)))
-        return failed(stepError(SQLITE_READONLY), current);
-    const RawFile held(current, false);
-    // What keys it still shows; read before the lock, which the engine
-    // would give up at the end of the read.
-    qint64 lastKey = 0;
-    largestKeyUsed(held.handle(), &lastKey);
-    if (lastKey > std::numeric_limits<qint64>::max() - tests.rows) {
-        *message = keysUsedUpText(current, DatabaseWork::Restore);
+    static std::function<void()> hook;
+    return hook;
+}
+
+// What a restore reads of the database before it decides how to replace it,
+// and the largest key its table has given (*lastKey).
+BackupCheck probeDatabase(const QString& path, qint64* lastKey)
+{
+    BackupCheck check;
+    *lastKey = 0;
+    const QFileInfo info(path);
+    // An empty file is given the table by the program, as a missing one is.
+    if (!info.exists() || (info.isFile() && info.size() == 0)) {
+        check.ok = true;
+        return check;
+    }
+    const RawFile file(path, false);
+    BackupTests tests;
+    check.ok = openBackup(file, path, &tests, &check.problem, &check.replaceable);
+    check.rows = tests.rows;
+    if (!check.ok)
+        return check;
+    // The restore reads the largest key too, which only the rows' own pages hold.
+    const int rc = largestKeyUsed(file.handle(), lastKey);
+    if (rc != SQLITE_OK) {
+        check.ok = false;
+        check.replaceable = isDamage(rc);
+        check.problem = describeDatabaseError(stepError(rc), path, DatabaseWork::Restore);
+    }
+    return check;
+}
+
+// Said when the restored tests would need keys beyond the largest the
+// engine gives: how many still fit after the largest key used.
+QString tooFewKeysText(const QString& path, qint64 lastKey, int rows)
+{
+    const qint64 left = std::numeric_limits<qint64>::max() - lastKey;
+    if (left == 0)
+        return QStringLiteral("数据库文件 %1 中的记录编号已经用尽，存不下备份中的 %2 条测试记录。").arg(shownPath(path)).arg(rows);
+    return QStringLiteral("数据库文件 %1 中剩下的记录编号只够再存 %2 条测试记录，存不下备份中的 %3 条。")
+        .arg(shownPath(path))
+        .arg(left)
+        .arg(rows);
+}
+
+// One restore, in the steps its header describes. Each step either goes on
+// (true) or has written the outcome (false); run() is the one ending.
+class Restore {
+public:
+    Restore(const QString& current, const QString& backup, const Progress& progress, const ReplaceQuestion& ask)
+        : current_(current), backup_(backup), progress_(progress), ask_(ask)
+    {
+    }
+    RestoreOutcome run();
+
+private:
+    bool checkBackup();
+    bool probeExisting();
+    bool checkRoom();
+    bool replaceDamaged();
+    bool openDatabase();
+    bool makeNewFile();
+    bool takeLock();
+    bool buildWithSafetyCopy();
+    bool copyPages();
+
+    // The endings of a failure: before anything was written to the database,
+    // and after (when the restore must first bring it back).
+    bool unchanged(const QString& why);
+    bool unchanged(const QSqlError& error) { return unchanged(describeDatabaseError(error, current_, DatabaseWork::Restore)); }
+    bool giveUp(const QString& why);
+    bool giveUp(const QSqlError& error) { return giveUp(describeDatabaseError(error, current_, DatabaseWork::Restore)); }
+
+    const QString current_, backup_;
+    const Progress& progress_;
+    const ReplaceQuestion& ask_;
+    RestoreOutcome outcome_;
+
+    std::optional<RawFile> in_;       // the backup
+    BackupTests tests_;
+    bool existed_ = false;            // a database was there to keep a safety copy of
+    BackupCheck existing_;
+    qint64 lastKey_ = 0;              // the largest key the database's table has given
+    bool encodedWide_ = false;        // the backup holds its texts in UTF-16
+
+    std::optional<RawFile> live_;     // the database, written by the page copy
+    sqlite3_file* file_ = nullptr;    // its file, whose lock the page copy holds
+    QStringList indexes_;
+    std::optional<ScratchFile> fresh_;   // the new file of the restored tests
+    quint32 seen_ = 0;                // the database's change counter when locked
+    // The page copy from the new file; finished before the new file's
+    // connection closes (declared after it), on every way out.
+    std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> copier_{nullptr, &sqlite3_backup_finish};
+    int stepped_ = SQLITE_OK;         // what the page copy's first step returned
+};
+
+RestoreOutcome Restore::run()
+{
+    if (checkBackup() && probeExisting() && checkRoom()
+        && (existing_.replaceable ? replaceDamaged()
+                                  : openDatabase() && makeNewFile() && takeLock() && buildWithSafetyCopy()
+                                        && copyPages())) {
+        if (progress_)
+            progress_(100);
+        announceDatabaseReplaced(QFileInfo(current_).absoluteFilePath());
+        outcome_.result = RestoreOutcome::Result::Restored;
+        outcome_.words = QStringLiteral("恢复完成：数据库中现在有 %1 条测试记录。").arg(outcome_.rows);
+        if (!outcome_.kept.isEmpty())
+            outcome_.words += existing_.replaceable
+                                  ? QStringLiteral("原来不能使用的数据库文件已原样另存为 %1。").arg(shownPath(outcome_.kept))
+                                  : QStringLiteral("恢复前的数据已另存为 %1。").arg(shownPath(outcome_.kept));
+    }
+    return outcome_;
+}
+
+bool Restore::unchanged(const QString& why)
+{
+    outcome_.result = RestoreOutcome::Result::Unchanged;
+    outcome_.words = why + QStringLiteral("数据没有恢复，数据库文件 %1 保持原样。").arg(shownPath(current_));
+    return false;
+}
+
+// The backup: not the database itself, a database of the program's layout
+// whose tests can be counted.
+bool Restore::checkBackup()
+{
+    if (isSameFile(current_, backup_)) {
+        outcome_.words = QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。").arg(shownPath(current_));
         return false;
     }
+    removeLeftoverFiles(folderOf(current_));
+    in_.emplace(backup_, true);
+    QString problem;
+    if (!openBackup(*in_, backup_, &tests_, &problem))
+        return unchanged(problem);
+    Statement encoding(in_->handle(), QStringLiteral("PRAGMA encoding"));
+    encodedWide_ = encoding && encoding.step() == SQLITE_ROW && encoding.text(0).startsWith(QLatin1String("UTF-16"));
+    return true;
+}
+
+// The database as the restore reads it: missing or empty, the program's
+// own, or none of the program's (asked before it is replaced). Read by a
+// connection that may write, so that the engine first undoes a write that
+// was cut off.
+bool Restore::probeExisting()
+{
+    const QFileInfo info(current_);
+    if (info.exists() && !info.isFile())
+        return unchanged(QStringLiteral("%1 不是一个文件，无法作为数据库文件使用。").arg(shownPath(current_)));
+    existed_ = info.exists();
+    existing_ = probeDatabase(current_, &lastKey_);
+    if (existing_.replaceable) {
+        if (!ask_)
+            return unchanged(existing_.problem);
+        if (!ask_(existing_.problem)) {
+            outcome_.result = RestoreOutcome::Result::Declined;
+            return false;
+        }
+        return true;
+    }
+    if (!existing_.ok)
+        return unchanged(existing_.problem);
+    if (lastKey_ > std::numeric_limits<qint64>::max() - tests_.rows)
+        return unchanged(tooFewKeysText(current_, lastKey_, tests_.rows));
+    return true;
+}
+
+// All that the restore writes is beside the database, and all of it is
+// there at once at the end of the page copy: the new file (as large as the
+// backup, half as large again where the backup's texts are UTF-16, which
+// the new file holds as UTF-8: a Chinese character takes three bytes
+// there), the safety copy and the engine's journal (each as large as the
+// database at most), and the database grown to the new size. A damaged file
+// is only kept and renamed over.
+bool Restore::checkRoom()
+{
+    const qint64 have = existed_ ? QFileInfo(current_).size() : 0;
+    const qint64 backupSize = QFileInfo(backup_).size();
+    const qint64 made = encodedWide_ ? backupSize + backupSize / 2 : backupSize;
+    const qint64 needed = existing_.replaceable ? made + have
+                                                : made + 2 * have + have / 256 + qMax<qint64>(0, made - have);
+    const qint64 room = freeRoom(folderOf(current_));
+    if (room < 0 || needed <= room)
+        return true;
+    return unchanged(QStringLiteral("磁盘空间不足：恢复需要在 %1 所在的磁盘上使用约 %2 MB 的空间"
+                                    "（新的数据库文件、现有数据的另存副本和替换时的临时数据），"
+                                    "而这个磁盘只剩下 %3 MB。请先腾出磁盘空间再试。")
+                         .arg(QDir::toNativeSeparators(folderOf(current_)), megabytes(needed, true),
+                              megabytes(room, false)));
+}
+
+// The restore onto a database that is none of the program's: the page copy
+// cannot go onto such a file, so the new file takes its name once the file
+// is kept byte for byte beside it. Behind a symbolic link both happen at the
+// file the link leads to, and the link stays. The file's lock is held
+// throughout, so that no other copy writes into it meanwhile.
+bool Restore::replaceDamaged()
+{
+    const QString target = QFileInfo(current_).isSymLink() ? QFileInfo(current_).canonicalFilePath() : current_;
+    if (!mayWrite(target) || !mayWrite(folderOf(target)))
+        return unchanged(stepError(SQLITE_READONLY));
+    const RawFile held(target, false);
+    // What keys it still shows; read before the lock, which the engine
+    // would give up at the end of the read.
+    largestKeyUsed(held.handle(), &lastKey_);
+    if (lastKey_ > std::numeric_limits<qint64>::max() - tests_.rows)
+        return unchanged(tooFewKeysText(current_, lastKey_, tests_.rows));
     sqlite3_file* file = fileOf(held.handle());
     if (!file || !lockExclusive(file))
-        return failed(stepError(SQLITE_BUSY), current);
+        return unchanged(stepError(SQLITE_BUSY));
     const std::unique_ptr<sqlite3_file, void (*)(sqlite3_file*)> unlock(
         file, [](sqlite3_file* f) { f->pMethods->xUnlock(f, SQLITE_LOCK_NONE); });
 
-    ScratchFile fresh(current);
+    ScratchFile fresh(target);
+    indexes_ = indexStatements();
     if (!fresh.isOpen())
-        return failed(fresh.openError(), current);
-    const QStringList indexes = indexStatements();
-    if (!prepareNewFile(fresh.handle(), 0, indexes))
-        return failed(engineError(fresh.handle()), current);
-    const QString keeping = damagedCopyPath(current);
+        return unchanged(fresh.openError());
+    if (!prepareNewFile(fresh.handle(), 0, indexes_))
+        return unchanged(engineError(fresh.handle()));
+    const QString keeping = damagedCopyPath(target);
     QSqlError error;
-    if (!copyLockedFile(file, keeping, &error)) {
-        *message = QStringLiteral("无法先把损坏的数据库文件原样另存（%1）。%2")
-                       .arg(shownPath(keeping), describeDatabaseError(error, keeping, DatabaseWork::Restore));
-        return false;
-    }
-    // The engine's journal of the damaged file goes with it: beside the new
+    if (!copyLockedFile(file, keeping, &error, QFileInfo(target).size()))
+        return unchanged(QStringLiteral("无法先把原来的数据库文件原样另存（%1）。%2")
+                             .arg(shownPath(keeping), describeDatabaseError(error, keeping, DatabaseWork::Restore)));
+    // The engine's journal of the old file goes with it: beside the new
     // file it would be taken for the new file's own.
-    const QString journal = current + QStringLiteral("-journal");
+    const QString journal = target + QStringLiteral("-journal");
     const bool journalled = QFileInfo::exists(journal);
     auto moveJournal = [&](const QString& from, const QString& to) {
         return !journalled || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
     };
-    bool done = buildTests(fresh.handle(), current, in, backup, tests, indexes, lastKey, progress, 0, rows, message);
-    if (done && !moveJournal(journal, keeping + QStringLiteral("-journal")))
-        done = failed(systemError(errno), current);
-    if (done && !fresh.keepAs(current, &error)) {
+    QString message;
+    bool done = buildTests(fresh.handle(), current_, *in_, backup_, tests_, indexes_, lastKey_, progress_, 0,
+                           &outcome_.rows, &message);
+    if (!done)
+        unchanged(message);
+    else if (!moveJournal(journal, keeping + QStringLiteral("-journal")))
+        done = unchanged(systemError(errno));
+    else if (!fresh.keepAs(target, &error)) {
         moveJournal(keeping + QStringLiteral("-journal"), journal);
-        done = failed(error, current);
+        done = unchanged(error);
     }
     if (!done)
         QFile::remove(keeping);
     else
-        *kept = keeping;
+        outcome_.kept = keeping;
     return done;
+}
+
+// The database's own connection, which receives the pages. A file, or a
+// folder, that may not be written is said before anything is made beside it.
+bool Restore::openDatabase()
+{
+    if (!mayWrite(folderOf(current_)) || (existed_ && !mayWrite(current_)))
+        return unchanged(stepError(SQLITE_READONLY));
+    if (!existed_) {
+        const int made = createPrivateFile(current_);
+        if (made < 0 && errno != EEXIST)
+            return unchanged(systemError(errno));
+        existed_ = made < 0;   // another copy made it just now: its tests are kept too
+        if (made >= 0)
+            ::close(made);
+    }
+    live_.emplace(current_, false);
+    if (!live_->isOpen())
+        return unchanged(engineError(live_->handle()));
+    // As every connection of the program: each commit reaches the disk
+    // before it returns, and the journal is a file beside the database.
+    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA journal_mode=DELETE"}) {
+        const int rc = runStatements(live_->handle(), QLatin1String(pragma));
+        if (rc != SQLITE_OK)
+            return unchanged(stepError(rc));
+    }
+    file_ = fileOf(live_->handle());
+    return file_ || unchanged(stepError(SQLITE_CANTOPEN));
+}
+
+// The tests are written into a new file of the program's own making beside
+// the database, which then replaces the database's pages in one step of the
+// engine's online backup: nothing of the backup's own layout, triggers or
+// settings comes along. The new file goes however the restore ends.
+bool Restore::makeNewFile()
+{
+    fresh_.emplace(current_);
+    if (!fresh_->isOpen())
+        return unchanged(fresh_->openError());
+    int pageSize = 0;
+    {
+        Statement q(live_->handle(), QStringLiteral("PRAGMA page_size"));
+        if (q && q.step() == SQLITE_ROW)
+            pageSize = sqlite3_column_int(q.get(), 0);
+    }
+    indexes_ = indexStatements();
+    return prepareNewFile(fresh_->handle(), pageSize, indexes_) || unchanged(engineError(fresh_->handle()));
+}
+
+// From the first step of the page copy to its last the copy holds the
+// exclusive lock of the database: no other copy of the program can store a
+// test meanwhile. What it saved before is in the safety copy, what it saves
+// after goes into the restored data. The largest key used is read just
+// before; should a save come between, the lock is given up and taken again.
+bool Restore::takeLock()
+{
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        {
+            const RawFile reader(current_, false);
+            rc = reader.isOpen() ? runStatements(reader.handle(), QStringLiteral("BEGIN")) : sqlite3_extended_errcode(reader.handle());
+            if (rc == SQLITE_OK)
+                rc = largestKeyUsed(reader.handle(), &lastKey_);
+            if (rc != SQLITE_OK)
+                return unchanged(stepError(rc));
+            seen_ = changeCounter(fileOf(reader.handle()));
+        }
+        if (lastKey_ > std::numeric_limits<qint64>::max() - tests_.rows)
+            return unchanged(tooFewKeysText(current_, lastKey_, tests_.rows));
+        if (beforeLockHook())
+            beforeLockHook()();
+        copier_.reset(sqlite3_backup_init(live_->handle(), "main", fresh_->handle(), "main"));
+        rc = copier_ ? sqlite3_backup_step(copier_.get(), 1) : sqlite3_extended_errcode(live_->handle());
+        if ((rc != SQLITE_OK && rc != SQLITE_DONE) || changeCounter(file_) == seen_)
+            break;
+        // A save came between. The lock is given up first: while it is
+        // held, not even a reader of this process may read the file.
+        copier_.reset();
+        rc = SQLITE_BUSY;
+    }
+    stepped_ = rc;
+    // Until the page copy has its lock it has written nothing.
+    if (!copier_ || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return unchanged(stepError(rc));
+    return rc == SQLITE_OK || rc == SQLITE_DONE || giveUp(stepError(rc));
+}
+
+// The safety copy is read through the locked file itself, beside the
+// building of the new tests (the connection that receives the pages is not
+// used until they come).
+bool Restore::buildWithSafetyCopy()
+{
+    QString copy;
+    QSqlError copyError;
+    bool copied = true;
+    std::thread copying;
+    if (existed_) {
+        copy = safetyCopyPath(current_);
+        copied = false;
+        copying = std::thread([&] { copied = copyLockedFile(file_, copy, &copyError); });
+    }
+    QString message;
+    const bool built = buildTests(fresh_->handle(), current_, *in_, backup_, tests_, indexes_, lastKey_, progress_,
+                                  0, &outcome_.rows, &message);
+    if (copying.joinable())
+        copying.join();
+    if (!copied)
+        return giveUp(QStringLiteral("无法先另存现有数据（%1）。%2")
+                          .arg(shownPath(copy), describeDatabaseError(copyError, copy, DatabaseWork::Restore)));
+    outcome_.kept = copy;
+    return built || giveUp(message);
+}
+
+bool Restore::copyPages()
+{
+    const int rc = stepToEnd(copier_.release(), stepped_, progress_, 60, 100);
+    if (rc != SQLITE_OK)
+        return giveUp(stepError(rc));
+    live_.reset();
+    return true;
+}
+
+// From the first step of the page copy on, a failure may have left the
+// database half written, with the engine's journal beside it to undo that.
+// The restore makes the engine undo it and checks that the database is as
+// it was before it says so; the safety copy goes only then. Otherwise the
+// words say where the tests are.
+bool Restore::giveUp(const QString& why)
+{
+    copier_.reset();
+    if (recoveryHook())
+        recoveryHook()();
+    if (broughtBack(current_, seen_, outcome_.kept)) {
+        if (!outcome_.kept.isEmpty())
+            QFile::remove(outcome_.kept);
+        outcome_.kept.clear();
+        return unchanged(why);
+    }
+    outcome_.result = RestoreOutcome::Result::Unconfirmed;
+    outcome_.words = why + QStringLiteral("数据没有恢复，而且无法确认数据库文件 %1 保持了原样。").arg(shownPath(current_));
+    outcome_.words += outcome_.kept.isEmpty()
+                          ? QStringLiteral("请关闭程序后重新打开，再查看其中的测试记录。")
+                          : QStringLiteral("恢复前的全部测试记录在另存的文件 %1 中，请保留这个文件。").arg(shownPath(outcome_.kept));
+    return false;
 }
 
 } // namespace
@@ -1033,228 +1388,18 @@ QString damagedCopyPath(const QString& path) { return keptCopyPath(path, QString
 
 BackupCheck checkDatabaseFile(const QString& path)
 {
-    BackupCheck check;
-    const RawFile file(path, false);
-    BackupTests tests;
-    check.ok = openBackup(file, path, &tests, &check.problem, &check.damaged);
-    check.rows = tests.rows;
-    // The restore reads the largest key too, which only the rows' own
-    // pages hold.
-    qint64 largest = 0;
-    if (check.ok && !largestKeyUsed(file.handle(), &largest)) {
-        check.ok = false;
-        check.damaged = isDamage(sqlite3_extended_errcode(file.handle()));
-        check.problem = describeDatabaseError(engineError(file.handle()), path, DatabaseWork::Restore);
-    }
-    return check;
+    qint64 lastKey = 0;
+    return probeDatabase(path, &lastKey);
 }
 
 void setBeforeRestoreLock(std::function<void()> hook) { beforeLockHook() = std::move(hook); }
 
-bool restoreDatabase(const QString& current, const QString& backup, QString* safety, int* rows,
-                     const Progress& progress, bool replaceDamaged)
+void setBeforeRecoveryCheck(std::function<void()> hook) { recoveryHook() = std::move(hook); }
+
+RestoreOutcome restoreDatabase(const QString& current, const QString& backup, const Progress& progress,
+                               const ReplaceQuestion& replace)
 {
-    const QString unchanged = QStringLiteral("数据没有恢复，数据库文件 %1 保持原样。").arg(shownPath(current));
-    auto refuse = [&](const QString& why) {
-        ErrorBox(why + unchanged);
-        return false;
-    };
-    auto refuseFor = [&](const QSqlError& error) {
-        return refuse(describeDatabaseError(error, current, DatabaseWork::Restore));
-    };
-    if (isSameFile(current, backup)) {
-        ErrorBox(QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。")
-                     .arg(shownPath(current)));
-        return false;
-    }
-    removeLeftoverFiles(folderOf(current));
-    const RawFile in(backup, true);
-    BackupTests tests;
-    QString problem;
-    if (!openBackup(in, backup, &tests, &problem))
-        return refuse(problem);
-    const bool existed = QFileInfo(current).isFile();
-    // A file that is no database any more, or whose pages are damaged, shows
-    // it in what the restore reads first. Read by a connection that may
-    // write, so that the engine first undoes a write that was cut off.
-    int damage = SQLITE_OK;
-    if (existed) {
-        const RawFile probe(current, false);
-        qint64 largest = 0;
-        if (!probe.isOpen() || !largestKeyUsed(probe.handle(), &largest))
-            damage = sqlite3_extended_errcode(probe.handle());
-    }
-    const bool damaged = isDamage(damage);
-    if (damaged && !replaceDamaged)
-        return refuseFor(stepError(damage));
-
-    // All that the restore writes is beside the database, and all of it is
-    // there at once at the end of the page copy: the new file (not larger
-    // than the backup), the safety copy and the engine's journal (each as
-    // large as the database at most), and the database grown to the new
-    // size. A damaged file is only kept and renamed over.
-    const qint64 have = existed ? QFileInfo(current).size() : 0;
-    const qint64 made = QFileInfo(backup).size();
-    const qint64 needed =
-        damaged ? made + have : made + 2 * have + have / 256 + qMax<qint64>(0, made - have);
-    const qint64 room = freeRoom(folderOf(current));
-    if (room >= 0 && needed > room)
-        return refuse(QStringLiteral("磁盘空间不足：恢复需要在 %1 所在的磁盘上使用约 %2 MB 的空间"
-                                     "（新的数据库文件、现有数据的另存副本和替换时的临时数据），"
-                                     "而这个磁盘只剩下 %3 MB。请先腾出磁盘空间再试。")
-                          .arg(QDir::toNativeSeparators(folderOf(current)), megabytes(needed, true),
-                               megabytes(room, false)));
-
-    int restored = 0;
-    if (damaged) {
-        QString kept, message;
-        if (!replaceDamagedFile(current, in, backup, tests, progress, &kept, &restored, &message))
-            return refuse(message);
-        if (progress)
-            progress(100);
-        announceDatabaseReplaced(QFileInfo(current).absoluteFilePath());
-        if (safety)
-            *safety = kept;
-        if (rows)
-            *rows = restored;
-        return true;
-    }
-
-    std::unique_ptr<Database> db = Database::OpenDatabase(current);
-    if (!db)
-        return false;   // reported
-    // A file, or a folder, that may not be written is said before anything
-    // is made beside it.
-    if (db->isReadOnly())
-        return refuseFor(stepError(SQLITE_READONLY));
-    sqlite3* live = sqliteHandle(db->connection());
-    const QStringList indexes = indexStatements();
-
-    // The tests are written into a new file of the program's own making
-    // beside the database, which then replaces the database's pages in one
-    // step of the engine's online backup: nothing of the backup's own
-    // layout, triggers or settings comes along. The new file goes however
-    // the restore ends.
-    const ScratchFile fresh(current);
-    sqlite3* out = fresh.handle();
-    if (!fresh.isOpen())
-        return refuseFor(fresh.openError());
-    int pageSize = 0;
-    {
-        Statement q(live, QStringLiteral("PRAGMA page_size"));
-        if (q && q.step() == SQLITE_ROW)
-            pageSize = sqlite3_column_int(q.get(), 0);
-    }
-    if (!prepareNewFile(out, pageSize, indexes))
-        return refuseFor(engineError(out));
-
-    // From the first step of the page copy to its last the copy holds the
-    // exclusive lock of the database: no other copy of the program can store
-    // a test meanwhile. What it saved before is in the safety copy, what it
-    // saves after goes into the restored data. The largest key used is read
-    // just before; should a save come between, the lock is given up and
-    // taken again.
-    sqlite3_backup* copier = nullptr;
-    sqlite3_file* file = fileOf(live);
-    int rc = SQLITE_CANTOPEN;
-    qint64 lastKey = 0;
-    quint32 seen = 0;
-    bool keysLeft = true;
-    for (int attempt = 0; file && attempt < 5; ++attempt) {
-        {
-            const RawFile reader(current, false);
-            if (!reader.isOpen() || !exec(reader.handle(), QStringLiteral("BEGIN"))
-                || !largestKeyUsed(reader.handle(), &lastKey)) {
-                rc = sqlite3_extended_errcode(reader.handle());
-                rc = rc == SQLITE_OK ? SQLITE_ERROR : rc;
-                break;
-            }
-            seen = changeCounter(fileOf(reader.handle()));
-        }
-        keysLeft = lastKey <= std::numeric_limits<qint64>::max() - tests.rows;
-        if (!keysLeft)
-            break;
-        if (beforeLockHook())
-            beforeLockHook()();
-        copier = sqlite3_backup_init(live, "main", out, "main");
-        rc = copier ? sqlite3_backup_step(copier, 1) : sqlite3_extended_errcode(live);
-        if ((rc != SQLITE_OK && rc != SQLITE_DONE) || changeCounter(file) == seen)
-            break;
-        // A save came between. The lock is given up first: while it is
-        // held, not even a reader of this process may read the file.
-        sqlite3_backup_finish(copier);
-        copier = nullptr;
-        rc = SQLITE_BUSY;
-    }
-    // Finished before the new file's connection closes, on every way out.
-    std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> finishing(copier, &sqlite3_backup_finish);
-    if (!keysLeft)
-        return refuse(keysUsedUpText(current, DatabaseWork::Restore));
-    // Until the page copy has its lock it has written nothing.
-    if (!copier || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return refuseFor(stepError(rc));
-
-    // From here on a failure may have left the database half written, with
-    // the engine's journal beside it to undo that. The restore makes the
-    // engine undo it and checks that the database is as it was before it
-    // says so; the safety copy goes only then. Otherwise the message says
-    // where the tests are.
-    QString copy;
-    auto giveUp = [&](const QString& why) {
-        finishing.reset();
-        if (broughtBack(current, seen, copy)) {
-            if (!copy.isEmpty())
-                QFile::remove(copy);
-            return refuse(why);
-        }
-        QString said = why + QStringLiteral("数据没有恢复，而且无法确认数据库文件 %1 保持了原样。").arg(shownPath(current));
-        said += copy.isEmpty() ? QStringLiteral("请关闭程序后重新打开，再查看其中的测试记录。")
-                               : QStringLiteral("恢复前的全部测试记录在另存的文件 %1 中，请保留这个文件。")
-                                     .arg(shownPath(copy));
-        ErrorBox(said);
-        if (safety)
-            *safety = copy;
-        return false;
-    };
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
-        return giveUp(describeDatabaseError(stepError(rc), current, DatabaseWork::Restore));
-
-    // The safety copy is read through the locked file itself, beside the
-    // building of the new tests (the connection that receives the pages is
-    // not used until they come).
-    QSqlError copyError;
-    bool copied = true;
-    std::thread copying;
-    if (existed) {
-        copy = safetyCopyPath(current);
-        copied = false;
-        copying = std::thread([&] { copied = copyLockedFile(file, copy, &copyError); });
-    }
-    QString message;
-    const bool built = buildTests(out, current, in, backup, tests, indexes, lastKey, progress, 0,
-                                  &restored, &message);
-    if (copying.joinable())
-        copying.join();
-    if (!copied) {
-        const QString why = QStringLiteral("无法先另存现有数据（%1）。%2")
-                                .arg(shownPath(copy), describeDatabaseError(copyError, copy, DatabaseWork::Restore));
-        copy.clear();   // not made
-        return giveUp(why);
-    }
-    if (!built)
-        return giveUp(message);
-    rc = stepToEnd(finishing.release(), rc, progress, 60, 100);
-    if (rc != SQLITE_OK)
-        return giveUp(describeDatabaseError(stepError(rc), current, DatabaseWork::Restore));
-    if (progress)
-        progress(100);
-    db.reset();
-    announceDatabaseReplaced(QFileInfo(current).absoluteFilePath());
-    if (safety)
-        *safety = copy;
-    if (rows)
-        *rows = restored;
-    return true;
+    return Restore(current, backup, progress, replace).run();
 }
 
 } // namespace zol

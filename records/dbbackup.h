@@ -17,9 +17,9 @@
 // the restore checks that the database is as it was before it says so; the
 // safety copy goes only then.
 //
-// A current file that is no database any more, or whose pages are damaged,
-// is kept byte for byte under a name of its own and the new file takes its
-// place.
+// A current file that is no database any more, whose pages are damaged or
+// that has another layout is kept byte for byte under a name of its own and
+// the new file takes its place (behind a link, at the file it leads to).
 #pragma once
 
 #include <QString>
@@ -38,7 +38,10 @@ struct BackupCheck {
     bool ok = false;
     int rows = 0;       // stored tests, when ok
     QString problem;    // why the file cannot be used, when not ok
-    bool damaged = false;   // not ok because it is no database or its pages are damaged
+    // Not ok because the database is no database of the program's (no
+    // database, damaged pages, another layout): a restore keeps it byte for
+    // byte aside and puts the backup in its place.
+    bool replaceable = false;
 };
 
 // Whether the file is an SQLite database whose 用户信息 is a table with the
@@ -49,7 +52,8 @@ BackupCheck checkBackupFile(const QString& path);
 
 // The same for the database itself, read as a restore reads it. Opened so
 // that it may be written: the engine first undoes a write that was cut off
-// (its journal is its own business, never a reason to refuse the file).
+// (its journal is its own business, never a reason to refuse the file). An
+// empty file is a database without tests, as the program gives it its table.
 BackupCheck checkDatabaseFile(const QString& path);
 
 // What a backup did, and what the user is told of it.
@@ -80,21 +84,47 @@ QString safetyCopyPath(const QString& path);
 // The file name of a damaged database kept now beside the database at path.
 QString damagedCopyPath(const QString& path);
 
+// What a restore did, told once: the backup window shows the words in its
+// message box and in its outcome line alike.
+struct RestoreOutcome {
+    enum class Result {
+        Restored,      // the database holds the backup's tests
+        Unchanged,     // refused or failed; the database is as it was
+        Unconfirmed,   // failed, and the database could not be shown to be as it was
+        Declined,      // the user would not have a damaged database replaced
+    };
+    Result result = Result::Unchanged;
+    int rows = 0;     // the tests the database now holds, when restored
+    // The file kept beside the database: the safety copy, or the database
+    // itself, byte for byte, when it was damaged; empty when none is left.
+    QString kept;
+    QString words;    // for the user: what happened, and where the data is
+    bool restored() const { return result == Result::Restored; }
+};
+
+// Asked mid-way whether a database that is no database of the program's
+// (problem says why) may be kept aside and replaced.
+using ReplaceQuestion = std::function<bool(const QString& problem)>;
+
 // Replaces the tests of the database at current by those of the file
-// backup, after keeping a safety copy of the current database beside it
-// (*safety: its path, empty when there was no database). A damaged current
-// file is refused unless replaceDamaged; then it is kept as it is under
-// damagedCopyPath(), which *safety names. Reports a failure itself and
-// returns false; then current is as it was, and neither a safety copy nor
-// anything else the restore made is left, or (should current not be as it
-// was) *safety names the safety copy, which holds its tests. *rows: the tests
-// the database now holds. Refused at once when the disk has not the room.
-bool restoreDatabase(const QString& current, const QString& backup, QString* safety = nullptr,
-                     int* rows = nullptr, const Progress& progress = {}, bool replaceDamaged = false);
+// backup, after keeping a safety copy of the current database beside it.
+// A damaged current file (or one of another layout) is replaced only when
+// replace says yes (never without it); it is then kept as it is under
+// damagedCopyPath(), beside the file a link leads to, and the link stays.
+// When the restore fails, current is as it was and nothing the restore made
+// is left; or, should current not be shown to be as it was, the outcome
+// names the safety copy, which holds its tests. Refused at once when the
+// disk has not the room. Shows no message itself.
+RestoreOutcome restoreDatabase(const QString& current, const QString& backup, const Progress& progress = {},
+                               const ReplaceQuestion& replace = {});
 
 // For tests: called in every restore just before it takes the lock of the
 // database (after it read the largest key, which a save at that moment
 // makes it read again). Empty: nothing is called.
 void setBeforeRestoreLock(std::function<void()> hook);
+
+// For tests: called when a restore that has begun to write the database
+// gives up, just before it checks that the database is as it was.
+void setBeforeRecoveryCheck(std::function<void()> hook);
 
 } // namespace zol

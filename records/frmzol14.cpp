@@ -174,6 +174,15 @@ bool DataBackup::Backup()
     return true;
 }
 
+void DataBackup::tell(bool done, const QString& words)
+{
+    setOutcome(words);
+    if (done)
+        MsgBox(words, vbOKOnly | vbInformation, QStringLiteral("信息"));
+    else
+        ErrorBox(words);
+}
+
 bool DataBackup::Restore()
 {
     if (busy_)
@@ -183,25 +192,31 @@ bool DataBackup::Restore()
         return false;
     const QString current = databasePath();
     if (isSameFile(source, current)) {
-        ErrorBox(QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。")
-                     .arg(shownPath(current)));
+        tell(false, QStringLiteral("所选文件就是正在使用的数据库文件 %1，请选择一个备份文件。").arg(shownPath(current)));
         return false;
     }
     const BackupCheck chosen = checkBackupFile(source);
     if (!chosen.ok) {
-        ErrorBox(chosen.problem + QStringLiteral("不能用它恢复，现有数据没有改变。"));
-        setOutcome(QStringLiteral("没有恢复，现有数据没有改变。"));
+        tell(false, chosen.problem + QStringLiteral("不能用它恢复，现有数据没有改变。"));
         return false;
     }
-    // Without a database there is nothing to keep. A damaged one is kept as
-    // it is, once the user knows; one that cannot be read for another
-    // reason is left for the user to look at rather than replaced unseen.
-    const bool exists = QFileInfo(current).isFile();
-    const BackupCheck now = exists ? checkDatabaseFile(current) : BackupCheck{true, 0, QString()};
-    if (!now.ok && !now.damaged) {
-        ErrorBox(now.problem + QStringLiteral("无法先另存现有数据，没有恢复。"));
+    // A database that is none of the program's (damaged, another layout)
+    // is kept as it is, once the user knows; one that cannot be read for
+    // another reason is left for the user to look at rather than replaced
+    // unseen.
+    const BackupCheck now = checkDatabaseFile(current);
+    if (!now.ok && !now.replaceable) {
+        tell(false, now.problem + QStringLiteral("没有恢复，现有数据没有改变。"));
         return false;
     }
+    // Asked before the progress shows; the restore asks again only should
+    // it find the file damaged after all.
+    auto replaceQuestion = [&](const QString& problem) {
+        return QStringLiteral("所选备份文件 %1 中有 %2 条测试记录。\n%3"
+                              "恢复时先把现有的数据库文件 %4 原样另存一份放在它旁边，再用备份中的记录替换它。"
+                              "确定要恢复吗？")
+            .arg(shownPath(source), QString::number(chosen.rows), problem, shownPath(current));
+    };
     const QString question =
         now.ok ? QStringLiteral("所选备份文件 %1 中有 %2 条测试记录，现有数据库中有 %3 条。\n"
                                 "恢复后现有的 %3 条记录将全部被备份中的记录替换"
@@ -209,31 +224,22 @@ bool DataBackup::Restore()
                      .arg(shownPath(source))
                      .arg(chosen.rows)
                      .arg(now.rows)
-               : QStringLiteral("所选备份文件 %1 中有 %2 条测试记录。\n"
-                                "现有的数据库文件 %3 已经损坏，读不出其中的测试记录。恢复时先把这个损坏的文件"
-                                "原样另存一份放在它旁边，再用备份中的记录替换它。确定要恢复吗？")
-                     .arg(shownPath(source), QString::number(chosen.rows), shownPath(current));
+               : replaceQuestion(now.problem);
     if (MsgBox(question, vbOKCancel | vbInformation, QStringLiteral("询问")) != vbOK)
         return false;
+    const ReplaceQuestion replace = [&](const QString& problem) {
+        return now.replaceable || MsgBox(replaceQuestion(problem), vbOKCancel | vbInformation, QStringLiteral("询问")) == vbOK;
+    };
 
-    QString safety;
-    int rows = 0;
-    const bool done = busyWith(QStringLiteral("正在恢复数据，请稍候……"), [&](const Progress& progress) {
-        return restoreDatabase(current, source, &safety, &rows, progress, now.damaged);
+    RestoreOutcome outcome;
+    busyWith(QStringLiteral("正在恢复数据，请稍候……"), [&](const Progress& progress) {
+        outcome = restoreDatabase(current, source, progress, replace);
+        return outcome.restored();
     });
-    if (!done) {
-        // A named safety copy: the database could not be shown to be as it was.
-        setOutcome(safety.isEmpty() ? QStringLiteral("没有恢复，现有数据没有改变。")
-                                    : QStringLiteral("没有恢复。恢复前的数据在 %1 中。").arg(shownPath(safety)));
+    if (outcome.result == RestoreOutcome::Result::Declined)
         return false;
-    }
-    QString text = QStringLiteral("恢复完成：数据库中现在有 %1 条测试记录。").arg(rows);
-    if (!safety.isEmpty())
-        text += now.damaged ? QStringLiteral("损坏的原数据库文件已原样另存为 %1。").arg(shownPath(safety))
-                            : QStringLiteral("恢复前的数据已另存为 %1。").arg(shownPath(safety));
-    setOutcome(text);
-    MsgBox(text, vbOKOnly | vbInformation, QStringLiteral("信息"));
-    return true;
+    tell(outcome.restored(), outcome.words);
+    return outcome.restored();
 }
 
 Frmzol14Form::Frmzol14Form() : Form(QStringLiteral("frmzol14"))

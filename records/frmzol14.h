@@ -54,6 +54,9 @@ protected:
 
 private:
     void setOutcome(const QString& text);
+    // Shows the words of an outcome once, in a message box and in the
+    // outcome line alike.
+    void tell(bool done, const QString& words);
     // Runs one operation with its progress shown; none runs while another does.
     bool busyWith(const QString& text, const std::function<bool(const std::function<void(int)>&)>& work);
     bool busy_ = false;

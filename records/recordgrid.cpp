@@ -37,10 +37,10 @@ const QStringList& RecordsModel::gridFields()
 {
     static const QStringList fields = [] {
         const QStringList& saved = testRecordFields();
-        QStringList f{saved[6]};                 // 编号
-        f += saved.mid(0, 6);                    // 姓名 to 职业
-        f << saved[7] << saved.last();           // 来源, 测试日期
-        f += saved.mid(8, 12);                   // the scores and their texts
+        QStringList f{saved[field::kNumber]};
+        f += saved.mid(field::kName, field::kOccupation + 1);
+        f << saved[field::kSource] << saved[field::kDate];
+        f += saved.mid(field::kFirstRawScore, field::kDate - field::kFirstRawScore);   // the scores and their texts
         return f;
     }();
     return fields;

@@ -252,8 +252,9 @@ private slots:
         QProcess copy;
         copy.start(QStringLiteral(ZOL_SAVER), {databasePath(), QStringLiteral("乙"), QString::number(saves)});
         QTRY_VERIFY_WITH_TIMEOUT(dbtest::rowCount() > 60, 20000);
-        QString safety;
-        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QVERIFY(outcome.restored());
+        const QString safety = outcome.kept;
         QVERIFY(copy.waitForFinished(60000));
         QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
         QSet<QString> saved;
@@ -292,7 +293,7 @@ private slots:
         const auto rewriting = [&](int) {
             written << writer.exec(QStringLiteral("UPDATE 用户信息 SET %1 WHERE rowid = 1").arg(rewrite));
         };
-        QCOMPARE(restoreDatabase(databasePath(), backup, nullptr, nullptr, rewriting), restored);
+        QCOMPARE(restoreDatabase(databasePath(), backup, rewriting).restored(), restored);
         QVERIFY(written.value(0));
         const QString unchecked = QStringLiteral(
             "SELECT count(*) FROM 用户信息 WHERE typeof(粗份P) NOT IN ('integer', 'null') "
@@ -395,6 +396,8 @@ private slots:
         QTest::newRow("a score that is no number") << "score" << "粗份P";
         QTest::newRow("a name that is binary data") << "blob" << "姓名";
         QTest::newRow("a date that is none") << "date" << "测试日期";
+        QTest::newRow("a damaged page in the table") << "damaged page" << "备份文件";
+        QTest::newRow("a damaged page, values to convert") << "damaged page, values" << "备份文件";
         QTest::newRow("the database itself") << "itself" << "正在使用";
         QTest::newRow("a hard link to the database") << "link" << "正在使用";
         QTest::newRow("cancelled") << "cancel" << "";
@@ -402,6 +405,7 @@ private slots:
         QTest::newRow("a folder that may not be written") << "read-only folder" << "不允许写入，无法恢复数据";
         QTest::newRow("a full disk") << "full" << "磁盘已满";
         QTest::newRow("the largest key taken") << "keys" << "记录编号已经用尽";
+        QTest::newRow("two keys left") << "few keys" << "只够再存 2 条测试记录";
     }
     void restoreRefused()
     {
@@ -414,7 +418,7 @@ private slots:
             {QStringLiteral("no field"), QStringLiteral("CREATE TABLE 用户信息 (姓名, 性别)")},
             {QStringLiteral("view"), QStringLiteral("CREATE VIEW 用户信息 AS SELECT 1")}};
         const QStringList refusedByDisk = {QStringLiteral("read-only file"), QStringLiteral("read-only folder"),
-                                           QStringLiteral("full"), QStringLiteral("keys")};
+                                           QStringLiteral("full"), QStringLiteral("keys"), QStringLiteral("few keys")};
         const QMap<QString, QString> values = {{QStringLiteral("score"), QStringLiteral("粗份P = 'abc'")},
                                                {QStringLiteral("blob"), QStringLiteral("姓名 = x'00ff'")},
                                                {QStringLiteral("date"), QStringLiteral("测试日期 = '2026-13-45'")}};
@@ -426,6 +430,19 @@ private slots:
             chosen = databasePath();
         } else if (kind == QLatin1String("link")) {
             QCOMPARE(::link(QFile::encodeName(databasePath()).constData(), QFile::encodeName(chosen).constData()), 0);
+        } else if (kind.startsWith(QLatin1String("damaged page"))) {
+            // The check counts the tests in the index; the page is one of
+            // the table's own, met only when its rows are read.
+            QVERIFY(backupDatabase(databasePath(), chosen));
+            if (kind.endsWith(QLatin1String("values")))
+                QVERIFY(dbtest::RawConnection(chosen).exec(QStringLiteral("UPDATE 用户信息 SET 粗份P = '7' WHERE rowid = 1")));
+            const int page = sqlValue(chosen, QStringLiteral("SELECT pageno FROM dbstat WHERE name = '用户信息' "
+                                                             "AND pagetype = 'leaf' LIMIT 1 OFFSET 20")).toInt();
+            QByteArray bytes = dbtest::fileBytes(chosen);
+            QVERIFY(page > 1);
+            bytes.replace((page - 1) * 4096, 4096, QByteArray(4096, '\x5a'));
+            QVERIFY(zoltest::writeFile(chosen, bytes));
+            dialogs->messageAnswers = {vbOK};
         } else if (values.contains(kind)) {
             QVERIFY(backupDatabase(databasePath(), chosen));
             QVERIFY(dbtest::RawConnection(chosen).exec(
@@ -452,9 +469,10 @@ private slots:
             dialogs->messageAnswers = {vbCancel};
         }
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
-        if (kind == QLatin1String("keys"))
+        if (kind.endsWith(QLatin1String("keys")))
             QVERIFY(dbtest::RawConnection(databasePath())
-                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (9223372036854775807, '外来')")));
+                        .exec(QStringLiteral("INSERT INTO 用户信息 (ID, 姓名) VALUES (%1, '外来')")
+                                  .arg(std::numeric_limits<qint64>::max() - (kind == QLatin1String("keys") ? 0 : 2))));
         const QByteArray before = dbtest::fileBytes(databasePath());
         dialogs->fileAnswers = {chosen};
         {
@@ -467,11 +485,15 @@ private slots:
             QVERIFY(!frmzol14().DataBackup1->Restore());
             QFile::setPermissions(locked, permissions);
         }
-        QCOMPARE(messages(*dialogs).size(), values.contains(kind) || refusedByDisk.contains(kind) ? 2 : 1);
+        QCOMPARE(messages(*dialogs).size(),
+                 values.contains(kind) || refusedByDisk.contains(kind) || kind.startsWith(QLatin1String("damaged")) ? 2 : 1);
         if (kind != QLatin1String("cancel")) {
             const QString said = dialogs->last().prompt;
             QCOMPARE(dialogs->last().title, QStringLiteral("出错信息"));
             QVERIFY2(said.contains(says), qPrintable(said));
+            if (kind.startsWith(QLatin1String("damaged page")))
+                QVERIFY2(said.startsWith(QStringLiteral("备份文件 %1 已经损坏").arg(shownPath(chosen))), qPrintable(said));
+            QCOMPARE(frmzol14().DataBackup1->outcomeLabel->text(), said);
             // Sentences of a restore's own, the cause first.
             QVERIFY2(!said.contains(QStringLiteral("这次的数据没有保存")) && !said.contains(QStringLiteral("not an error")),
                      qPrintable(said));
@@ -488,23 +510,34 @@ private slots:
     // readable as it is, and no safety copy is left; or the message says
     // that zol.mdb could not be shown to be as it was and names the safety
     // copy, which holds its tests. The next restore goes through and keeps
-    // the tests zol.mdb held.
+    // the tests zol.mdb held. Over a damaged zol.mdb the same holds of the
+    // damaged file kept aside.
     void restoreFailingAtEveryWrite_data()
     {
         QTest::addColumn<bool>("andAfter");
-        QTest::newRow("one write fails") << false;
-        QTest::newRow("every write from then on fails") << true;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("one write fails") << false << false;
+        QTest::newRow("every write from then on fails") << true << false;
+        QTest::newRow("one write fails, zol.mdb damaged") << false << true;
+        QTest::newRow("every write from then on fails, zol.mdb damaged") << true << true;
     }
     void restoreFailingAtEveryWrite()
     {
         QFETCH(bool, andAfter);
+        QFETCH(bool, damaged);
         storeManyTests(20);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         const QList<QStringList> restored = dbtest::storedRows();
         storeTests({QStringLiteral("后来 男 40 40 40 40")});
         const QList<QStringList> held = dbtest::storedRows();
+        if (damaged) {
+            const QByteArray sound = dbtest::fileBytes(databasePath());
+            QVERIFY(zoltest::writeFile(databasePath(), sound.left(4096) + QByteArray(sound.size() - 4096, 'x')));
+        }
         const QByteArray before = dbtest::fileBytes(databasePath());
+        const QStringList keptNames{damaged ? QStringLiteral("*损坏*") : QStringLiteral("*恢复前*")};
+        auto keptCopies = [&] { return QDir(folder->path()).entryList(keptNames, QDir::Files); };
         // A cache of a few pages, so that the engine writes pages of zol.mdb
         // in the middle of the page copy too, not only when it ends.
         const dbtest::PragmaScope smallCache({QStringLiteral("PRAGMA cache_size=2")});
@@ -513,28 +546,31 @@ private slots:
         while (failed) {
             ++n;
             QVERIFY(zoltest::writeFile(databasePath(), before));
-            for (const QString& copy : safetyCopies(folder->path()))
+            for (const QString& copy : keptCopies())
                 QVERIFY(QFile::remove(folder->file(copy)));
             dialogs->clear();
-            bool done = false;
+            RestoreOutcome outcome;
             {
                 failingwrites::Installed failing(n, andAfter);
-                done = restoreDatabase(databasePath(), backup);
+                outcome = restoreDatabase(databasePath(), backup, {}, [](const QString&) { return true; });
                 failed = failing.failed();
             }
-            const QString said = dialogs->last().prompt;
+            const bool done = outcome.restored();
+            const QString said = outcome.words;
             const QByteArray text = QStringLiteral("write %1: %2").arg(n).arg(said).toUtf8();
             const char* at = text.constData();
             // Looked at before anything else opens zol.mdb (which would let
             // the engine undo a half-done write).
-            QVERIFY2(done == dialogs->calls.isEmpty(), at);
-            if (!done && said.contains(QStringLiteral("保持原样"))) {
+            QVERIFY2(dialogs->calls.isEmpty(), at);
+            if (outcome.result == RestoreOutcome::Result::Unchanged) {
+                QVERIFY2(said.contains(QStringLiteral("保持原样")) && outcome.kept.isEmpty(), at);
                 QVERIFY2(dbtest::fileBytes(databasePath()) == before, at);
-                QVERIFY2(readsAsItIs(databasePath()), at);
-                QVERIFY2(safetyCopies(folder->path()).isEmpty(), at);
+                QVERIFY2(damaged || readsAsItIs(databasePath()), at);
+                QVERIFY2(keptCopies().isEmpty(), at);
             } else if (!done) {
                 QVERIFY2(andAfter && said.contains(QStringLiteral("无法确认")), at);
-                const QString kept = QRegularExpression(QStringLiteral("另存的文件 (.+) 中")).match(said).captured(1);
+                const QString kept = outcome.kept;
+                QVERIFY2(kept.isEmpty() || said.contains(shownPath(kept)), at);
                 QVERIFY2(kept.isEmpty() || dbtest::storedRows(kept) == held, at);
                 if (!kept.isEmpty())
                     QVERIFY(QFile::remove(kept));
@@ -546,11 +582,64 @@ private slots:
                 QVERIFY2(frmzol14().DataBackup1->Restore(), at);
             }
             QCOMPARE(dbtest::storedRows(), restored);
-            const QStringList copies = safetyCopies(folder->path());
+            const QStringList copies = keptCopies();
             QCOMPARE(copies.size(), 1);
-            QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
+            if (damaged)
+                QCOMPARE(dbtest::fileBytes(folder->file(copies.first())), before);
+            else
+                QCOMPARE(dbtest::storedRows(folder->file(copies.first())), held);
         }
-        QVERIFY(n > 20);   // the writes of every file were among them
+        QVERIFY(n > (damaged ? 5 : 20));   // the writes of every file were among them
+    }
+
+    // A restore that gives up once it has begun to write (here at a value of
+    // the backup that a save refuses), where rolling back does not bring
+    // zol.mdb back as it was: each change below is caught by one check
+    // alone. The restore does not say that zol.mdb is unchanged, and the
+    // safety copy it names holds the tests zol.mdb held.
+    void recoveryChecked_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a test gone, the change counter set back") << "gone";
+        QTest::newRow("a test changed") << "changed";
+        QTest::newRow("a page of the table lost") << "page";
+    }
+    void recoveryChecked()
+    {
+        QFETCH(QString, meanwhile);
+        storeManyTests(100);
+        const QString backup = folder->file(QStringLiteral("备份.mdb"));
+        QVERIFY(backupDatabase(databasePath(), backup));
+        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral("UPDATE 用户信息 SET 粗份P = 'abc' WHERE rowid = 90")));
+        const QList<QStringList> held = dbtest::storedRows();
+        const QString other = folder->file(QStringLiteral("other.mdb"));
+        QVERIFY(QFile::copy(databasePath(), other));
+        QByteArray bytes;
+        if (meanwhile == QLatin1String("page")) {
+            const int page = sqlValue(other, QStringLiteral("SELECT pageno FROM dbstat WHERE name = '用户信息' "
+                                                            "AND pagetype = 'leaf' LIMIT 1 OFFSET 5")).toInt();
+            QVERIFY(page > 1);
+            bytes = dbtest::fileBytes(other).replace((page - 1) * 4096, 4096, QByteArray(4096, '\0'));
+        } else {
+            QVERIFY(dbtest::RawConnection(other).exec(meanwhile == QLatin1String("gone")
+                                                          ? QStringLiteral("DELETE FROM 用户信息 WHERE rowid = 5")
+                                                          : QStringLiteral("UPDATE 用户信息 SET 姓名 = '改' WHERE rowid = 5")));
+            bytes = dbtest::fileBytes(other);
+            if (meanwhile == QLatin1String("gone")) {
+                const QByteArray counter = dbtest::fileBytes(databasePath()).mid(24, 4);
+                bytes.replace(24, 4, counter).replace(92, 4, counter);
+            }
+        }
+        const auto reset = qScopeGuard([] { setBeforeRecoveryCheck({}); });
+        setBeforeRecoveryCheck([&] {
+            QFile::remove(databasePath() + QStringLiteral("-journal"));
+            QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        });
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QCOMPARE(outcome.result, RestoreOutcome::Result::Unconfirmed);
+        QVERIFY2(outcome.words.contains(QStringLiteral("恢复前的全部测试记录在另存的文件 %1 中").arg(shownPath(outcome.kept))),
+                 qPrintable(outcome.words));
+        QCOMPARE(dbtest::storedRows(outcome.kept), held);
     }
 
     // A restore on a small file system: refused at once, with the figures,
@@ -562,19 +651,26 @@ private slots:
         QTest::addColumn<QByteArray>("size");
         QTest::addColumn<bool>("takenMeanwhile");
         QTest::addColumn<QString>("says");
-        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足";
-        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满";
+        QTest::addColumn<bool>("wide");   // the backup's texts Chinese, in UTF-16
+        QTest::newRow("too little room") << QByteArray("8m") << false << "磁盘空间不足" << false;
+        QTest::newRow("room taken meanwhile") << QByteArray("16m") << true << "磁盘已满" << false;
+        QTest::newRow("too little room for UTF-16 texts") << QByteArray("13m") << false << "磁盘空间不足" << true;
     }
     void restoreOnASmallDisk()
     {
         QFETCH(QByteArray, size);
         QFETCH(bool, takenMeanwhile);
         QFETCH(QString, says);
+        QFETCH(bool, wide);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
-        makeBackup(backup, {QStringLiteral("CREATE TABLE 用户信息 (%1)")}, QStringLiteral("55"), QStringLiteral("NULL"));
-        QVERIFY(dbtest::RawConnection(backup).exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
-            "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, hex(randomblob(350)) FROM n")));
+        QStringList layout{QStringLiteral("CREATE TABLE 用户信息 (%1)")};
+        if (wide)
+            layout.prepend(QStringLiteral("PRAGMA encoding='UTF-16'"));
+        makeBackup(backup, layout, QStringLiteral("55"), QStringLiteral("NULL"));
+        QVERIFY(dbtest::RawConnection(backup).exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
+                           "INSERT INTO 用户信息 (姓名, P评价) SELECT '人' || i, %1 FROM n")
+                .arg(wide ? QStringLiteral("replace(hex(zeroblob(350)), '00', '中')") : QStringLiteral("hex(randomblob(350))"))));
         const QString disk = folder->file(QStringLiteral("disk"));
         const QByteArray mountPoint = QFile::encodeName(disk);
         if (!QDir().mkpath(disk) || ::mount("tmpfs", mountPoint, "tmpfs", 0, "size=" + size) != 0)
@@ -599,9 +695,9 @@ private slots:
             for (const QByteArray block(1 << 16, 'x'); left > 0; left -= block.size())
                 f.write(block);
         });
-        const bool done = restoreDatabase(databasePath(), backup);
-        const QString said = dialogs->last().prompt;
-        QVERIFY2(!done && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        const QString said = outcome.words;
+        QVERIFY2(!outcome.restored() && said.contains(says) && said.contains(QStringLiteral("保持原样")), qPrintable(said));
         QCOMPARE(dbtest::fileBytes(databasePath()), before);
         // Nothing the restore made is left.
         QVERIFY(QFile::remove(filler) == takenMeanwhile);
@@ -614,41 +710,85 @@ private slots:
         }
     }
 
-    // A damaged database (text in its place, cut short, garbage after its
-    // first page): the question says so, the backup is restored, and the
-    // damaged file is kept byte for byte, readable by its owner alone, under
-    // the name the outcome gives.
+    // A database that is none of the program's (damaged anywhere, too short
+    // to be one, another program's): the question says why, the backup is
+    // restored, and the old file is kept byte for byte, readable by its
+    // owner alone, under the name the outcome gives, beside the file that a
+    // link leads to (the link stays). An empty file is simply restored over;
+    // a refusal changes nothing.
     void restoreOverADamagedDatabase_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("overwritten with text") << "text";
-        QTest::newRow("cut short") << "cut";
-        QTest::newRow("garbage after the first page") << "garbage";
+        QTest::addColumn<QString>("asks");   // in the question
+        QTest::newRow("overwritten with text") << "text" << "损坏";
+        QTest::newRow("cut short") << "cut" << "损坏";
+        QTest::newRow("garbage after the first page") << "garbage" << "损坏";
+        QTest::newRow("random bytes over its last page") << "last page" << "损坏";
+        QTest::newRow("random bytes over its table's root") << "page 2" << "损坏";
+        QTest::newRow("with a journal beside it") << "journal" << "损坏";
+        QTest::newRow("through a link") << "link" << "损坏";
+        QTest::newRow("one byte") << "one byte" << "不是本程序的数据库文件";
+        QTest::newRow("another program's database") << "other layout" << "不是本程序的数据库文件";
+        QTest::newRow("empty") << "empty" << "现有数据库中有 0 条";
+        QTest::newRow("replacing refused") << "refused" << "损坏";
     }
     void restoreOverADamagedDatabase()
     {
         QFETCH(QString, damage);
-        storeManyTests(50);
+        QFETCH(QString, asks);
+        storeManyTests(200);
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         const QList<QStringList> expected = dbtest::storedRows();
-        QByteArray bytes = dbtest::fileBytes(databasePath());
-        if (damage == QLatin1String("text")) {
-            bytes = "姓名,性别\n张三,男\n";
-        } else if (damage == QLatin1String("cut")) {
-            bytes.truncate(bytes.size() / 2);
-        } else {
-            bytes = bytes.left(4096) + QByteArray(bytes.size() - 4096, 'x');
+        QString file = databasePath();
+        if (damage == QLatin1String("link")) {
+            QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("data")));
+            file = folder->file(QStringLiteral("data/real.mdb"));
+            QVERIFY(QFile::rename(databasePath(), file) && QFile::link(file, databasePath()));
         }
-        QVERIFY(zoltest::writeFile(databasePath(), bytes));
+        QByteArray bytes = dbtest::fileBytes(file);
+        const int page = 4096;
+        QByteArray noise(page, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), page / 4);
+        if (damage == QLatin1String("text"))
+            bytes = "姓名,性别\n张三,男\n";
+        else if (damage == QLatin1String("cut"))
+            bytes.truncate(bytes.size() / 2);
+        else if (damage == QLatin1String("garbage"))
+            bytes = bytes.left(page) + QByteArray(bytes.size() - page, 'x');
+        else if (damage == QLatin1String("last page"))
+            bytes.replace(bytes.size() - page, page, noise);
+        else if (damage == QLatin1String("one byte"))
+            bytes = "x";
+        else if (damage == QLatin1String("empty"))
+            bytes.clear();
+        else if (damage == QLatin1String("other layout")) {
+            QVERIFY(QFile::remove(file) && dbtest::RawConnection(file).exec(QStringLiteral("CREATE TABLE 客户 (名字)")));
+            bytes = dbtest::fileBytes(file);
+        } else
+            bytes.replace(page, page, noise);
+        QVERIFY(zoltest::writeFile(file, bytes));
+        if (damage == QLatin1String("journal"))
+            QVERIFY(zoltest::writeFile(file + QStringLiteral("-journal"), noise));
         dialogs->fileAnswers = {backup};
-        dialogs->messageAnswers = {vbOK};
-        QVERIFY(frmzol14().DataBackup1->Restore());
+        dialogs->messageAnswers = {damage == QLatin1String("refused") ? vbCancel : vbOK};
+        QCOMPARE(frmzol14().DataBackup1->Restore(), damage != QLatin1String("refused"));
         const QList<DialogCall> shown = messages(*dialogs);
+        QVERIFY2(shown[0].prompt.contains(asks), qPrintable(shown[0].prompt));
+        const QStringList keptAside = QDir(QFileInfo(file).path()).entryList({QStringLiteral("*损坏*")}, QDir::Files);
+        if (damage == QLatin1String("refused")) {
+            QCOMPARE(dbtest::fileBytes(file), bytes);
+            QVERIFY(keptAside.isEmpty());
+            return;
+        }
         QCOMPARE(shown.size(), 2);
-        QVERIFY(shown[0].prompt.contains(QStringLiteral("损坏")));
         QCOMPARE(dbtest::storedRows(), expected);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        QCOMPARE(QFileInfo(databasePath()).isSymLink(), damage == QLatin1String("link"));
+        if (damage == QLatin1String("empty"))
+            return;
         const QString kept = QRegularExpression(QStringLiteral("另存为 (.+)。$")).match(shown[1].prompt).captured(1);
+        QCOMPARE(keptAside, QStringList{QFileInfo(kept).fileName()});
         QCOMPARE(dbtest::fileBytes(kept), bytes);
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
@@ -760,7 +900,7 @@ private slots:
         const QString backup = folder->file(QStringLiteral("备份.mdb"));
         QVERIFY(backupDatabase(databasePath(), backup));
         storeTests({QStringLiteral("乙 女 50 50 50 50")});
-        QVERIFY(restoreDatabase(databasePath(), backup));
+        QVERIFY(restoreDatabase(databasePath(), backup).restored());
         QCOMPARE(dbtest::rowCount(), 1);
     }
 
@@ -780,8 +920,9 @@ private slots:
             const auto other = Database::OpenDatabase();
             QVERIFY(other && other->InsertRow(testRecordTable(), {{QStringLiteral("姓名"), QStringLiteral("乙")}}, &key));
         });
-        QString safety;
-        QVERIFY(restoreDatabase(databasePath(), backup, &safety));
+        const RestoreOutcome outcome = restoreDatabase(databasePath(), backup);
+        QVERIFY(outcome.restored());
+        const QString safety = outcome.kept;
         QVERIFY(key.isValid());
         QVERIFY(sqlValue(databasePath(), QStringLiteral("SELECT min(rowid) FROM 用户信息")).toLongLong() > key.toLongLong());
         QCOMPARE(dbtest::storedRows(safety).last().first(), QStringLiteral("乙"));
@@ -870,7 +1011,7 @@ private slots:
         }
         QVERIFY(backupDatabase(databasePath(), path));
         if (file == QLatin1String("safety"))
-            QVERIFY(restoreDatabase(databasePath(), path, &path));
+            path = restoreDatabase(databasePath(), path).kept;
         else if (file == QLatin1String("zol.mdb"))
             path = databasePath();
         struct stat made {};
