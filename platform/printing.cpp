@@ -1,6 +1,7 @@
 #include "platform/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/enginefile.h"
 #include "platform/partfiles.h"
 #include "platform/paths.h"
 
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <cstdio>
 #include <fcntl.h>
@@ -91,26 +93,13 @@ int replaceable(const QString& path, bool* existed)
 }
 
 // Writes bytes into the file at path, which exists and is empty, and syncs
-// it to the disk, through the engine's file layer: the one every file the
-// program writes for the user goes through, so that a full or failing disk
-// is met the same way everywhere. errno when it fails.
+// it to the disk. errno when it fails.
 int writeToDisk(const QString& path, const QByteArray& bytes)
 {
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
-    auto* file = reinterpret_cast<sqlite3_file*>(space.get());
-    // The engine's names end in more than one zero byte.
-    const QByteArray name = QFile::encodeName(path) + QByteArray(3, '\0');
-    int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB,
-                        nullptr);
-    // The engine's file layer writes at most a page at a time (64 KB).
-    constexpr qsizetype kPage = 1 << 16;
-    for (qsizetype at = 0; rc == SQLITE_OK && at < bytes.size(); at += kPage)
-        rc = file->pMethods->xWrite(file, bytes.constData() + at, int(qMin(kPage, bytes.size() - at)), at);
-    if (rc == SQLITE_OK)
-        rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
-    if (file->pMethods)
-        file->pMethods->xClose(file);
+    const int rc = writeThroughEngine(path, bytes.size(), [&](char* buffer, int n, sqlite3_int64 at) {
+        std::memcpy(buffer, bytes.constData() + at, size_t(n));
+        return SQLITE_OK;
+    });
     if (rc == SQLITE_OK)
         return 0;
     return (rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO;

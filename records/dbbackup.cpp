@@ -2,6 +2,7 @@
 
 #include "platform/convert.h"
 #include "platform/database.h"
+#include "platform/enginefile.h"
 #include "platform/datanotices.h"
 #include "platform/dialogs.h"
 #include "platform/partfiles.h"
@@ -249,29 +250,13 @@ bool copyLockedFile(sqlite3_file* file, const QString& target, QSqlError* error,
         *error = systemError(errno);
         return false;
     }
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    std::unique_ptr<char[]> space(new char[size_t(vfs->szOsFile)]());
-    auto* out = reinterpret_cast<sqlite3_file*>(space.get());
-    // The engine's names end in more than one zero byte.
-    const QByteArray name = QFile::encodeName(part->path()) + QByteArray(3, '\0');
-    rc = vfs->xOpen(vfs, name.constData(), out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_TRANSIENT_DB, nullptr);
-    // The engine's file layer reads and writes at most a page at a time
-    // (64 KB).
-    QByteArray buffer(rc == SQLITE_OK ? 1 << 16 : 0, Qt::Uninitialized);
-    for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size; at += buffer.size()) {
-        const int n = int(qMin<sqlite3_int64>(buffer.size(), size - at));
-        rc = file->pMethods->xRead(file, buffer.data(), n, at);
-        if (rc == SQLITE_OK)
-            rc = out->pMethods->xWrite(out, buffer.constData(), n, at);
-    }
-    if (rc == SQLITE_OK)
-        rc = out->pMethods->xSync(out, SQLITE_SYNC_NORMAL);
-    if (out->pMethods)
-        out->pMethods->xClose(out);
+    rc = writeThroughEngine(part->path(), size, [file](char* buffer, int n, sqlite3_int64 at) {
+        return file->pMethods->xRead(file, buffer, n, at);
+    });
     bool ok = rc == SQLITE_OK;
     if (!ok)
         *error = stepError(rc);
-    else if (std::rename(name.constData(), QFile::encodeName(target).constData()) != 0) {
+    else if (std::rename(QFile::encodeName(part->path()).constData(), QFile::encodeName(target).constData()) != 0) {
         *error = systemError(errno);
         ok = false;
     }
